@@ -1,0 +1,102 @@
+// The emulated PC screen: text mode 0 (80x25), graphics mode 7 (320x200, 16 colours, pages 0
+// and 1) and mode 2 (640x200, 2 colours), with the text, number and macro-string operations
+// the game draws with.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string_view>
+#include <vector>
+
+namespace vex {
+
+struct TextCell {
+  std::uint8_t code = ' ';
+  std::uint8_t foreground = 7;
+  std::uint8_t background = 0;
+  bool operator==(const TextCell&) const = default;
+};
+
+struct Rgb {
+  std::uint8_t r, g, b;
+  bool operator==(const Rgb&) const = default;
+};
+
+// The macro interpreter's pen. Positions are held in 1/256 pixel.
+struct PenState {
+  std::int32_t x256 = 0;
+  std::int32_t y256 = 0;
+  int scale = 0;       // 0 = none, else 1..255
+  bool rotated = false;
+  int angle = 0;       // degrees 0..360 once rotated
+  int colour = 15;
+  int pixelX() const;  // floor of the position
+  int pixelY() const;
+};
+
+class Display {
+ public:
+  static constexpr int textRows = 25;
+  static constexpr int windowLastRow = 24;
+
+  // Starts as a black 80x25 text screen (mode 0), colours 7 on 0, cursor at row 1, column 1.
+  Display();
+
+  void setScreenMode(int mode, int colourSwitch = 0, int activePage = 0, int visiblePage = 0);
+  void setTextColour(int foreground, int background);
+  void setTextCursor(int row, int column);
+  void printText(std::string_view text, bool lineEnd);
+  // Free format: sign position, digits, one blank. Never a line end.
+  void printNumber(long value);
+  // Through a format such as "##", then a line end.
+  void printFormatted(std::string_view format, long value);
+  void clearScreen();
+  void copyPage(int source, int destination);
+  void drawMacro(std::string_view macro);
+
+  int mode() const { return mode_; }
+  int width() const;        // pixels of the current mode (mode 0 is drawn as 640x200)
+  int height() const { return 200; }
+  int textColumns() const;  // 80, 40 or 80
+  int activePage() const { return activePage_; }
+  int visiblePage() const { return visiblePage_; }
+  int pageCount() const;
+  int cursorRow() const { return cursorRow_; }
+  int cursorColumn() const { return cursorColumn_; }
+  const PenState& pen() const { return pen_; }
+
+  // Colour indices, width() x height(), row by row.
+  std::span<const std::uint8_t> pagePixels(int page) const;
+  std::span<const std::uint8_t> visiblePixels() const { return pagePixels(visiblePage_); }
+  // The character last printed in a cell (1-based row and column) of a page.
+  const TextCell& cell(int page, int row, int column) const;
+  // The current mode's colour for an index (mode 2: 1 is white).
+  Rgb colourOf(std::uint8_t index) const;
+
+ private:
+  // Implementation state; see display.cpp.
+  int mode_ = 0;
+  int activePage_ = 0;
+  int visiblePage_ = 0;
+  int cursorRow_ = 1;
+  int cursorColumn_ = 1;
+  PenState pen_;
+  // Further members are the implementation's own.
+  struct Impl;
+  friend struct Impl;
+  std::vector<std::vector<std::uint8_t>> pixels_;
+  std::vector<std::vector<TextCell>> cells_;
+  int foreground_ = 7;
+  int background_ = 0;
+  bool pastRowEnd_ = false;
+};
+
+// The 16-colour palette, index 0 to 15, as the screenshots write it.
+extern const std::array<Rgb, 16> standardPalette;
+
+// A number as the game's strings write it: sign position then digits, no trailing blank
+// (" 160", "-3"). Writes into out (at least 12 chars), returns the length.
+int writeIntegerText(long value, char* out);
+
+}  // namespace vex
