@@ -1,0 +1,123 @@
+// Drawing one frame of play: every object by a position string and a shape string, then the
+// status line, then the page copy that shows the finished frame at once.
+#include "present/frame_render.h"
+
+#include <cmath>
+#include <cstdint>
+#include <string_view>
+
+#include "present/status_line.h"
+
+namespace vex {
+namespace {
+
+constexpr int drawingPage = 0;
+constexpr int visiblePage = 1;
+
+constexpr std::string_view shipShape = "S8 C3 BM+3,0 M-0,-2 M-6,+2 M+6,+2 M+0,-2 BM-2,+0 P3,3";
+constexpr std::string_view shotShape = "S2 C6 NU1 ND1 NL1 NR1";
+constexpr std::string_view rockOutline = " C5 BM-4,0 M+4,+3 M+4,-3 M-2,-3 M-4,0 M-2,+3";
+
+// A macro string built in place: a frame builds a dozen and must not touch the heap for them.
+class MacroText {
+ public:
+  MacroText& text(std::string_view part) {
+    for (char c : part) buffer_[length_++] = c;
+    return *this;
+  }
+  // A value rounded down and taken as a 16-bit integer, written as the game writes numbers.
+  MacroText& number(double value) {
+    auto whole = static_cast<std::int16_t>(std::floor(value));
+    length_ += static_cast<std::size_t>(writeIntegerText(whole, buffer_ + length_));
+    return *this;
+  }
+  std::string_view view() const { return {buffer_, length_}; }
+
+ private:
+  char buffer_[96];
+  std::size_t length_ = 0;
+};
+
+MacroText positionText(float x, float y) {
+  MacroText macro;
+  macro.text("B M").number(x).text(",").number(y);
+  return macro;
+}
+
+MacroText rockPosition(const RockRecord& rock) {
+  MacroText macro = positionText(rock.x, rock.y);
+  macro.text("TA").number(rock.angle);
+  return macro;
+}
+
+MacroText rockShape(const RockRecord& rock) {
+  MacroText macro;
+  macro.text("S").number(rock.size).text(rockOutline);
+  return macro;
+}
+
+MacroText shipPosition(const GameState& s) {
+  MacroText macro;
+  if (std::floor(static_cast<double>(s.shipX)) < 0) {
+    // A leading sign would make the pair a relative move from wherever the pen stands. Place the
+    // ship at its true spot instead: absolute to x 0, then an exact unscaled, unturned step left.
+    macro.text("S4TA0B M 0,").number(s.shipY).text("B M").number(s.shipX).text(",+0");
+  } else {
+    macro = positionText(s.shipX, s.shipY);
+  }
+  macro.text("TA").number(s.shipHeading);
+  return macro;
+}
+
+}  // namespace
+
+std::string rockPositionString(const RockRecord& rock) {
+  return std::string(rockPosition(rock).view());
+}
+std::string rockShapeString(const RockRecord& rock) { return std::string(rockShape(rock).view()); }
+std::string shipPositionString(const GameState& state) {
+  return std::string(shipPosition(state).view());
+}
+std::string shotPositionString(const ShotRecord& shot) {
+  return std::string(positionText(shot.x, shot.y).view());
+}
+
+void drawRocks(Game& game) {
+  const GameState& s = game.state;
+  Display& display = game.platform.display;
+  const int last = s.level + 3;
+  for (int i = 1; i <= last; ++i) {
+    const RockRecord& rock = s.rockTable[i];
+    if (rock.active != 1) continue;
+    display.drawMacro(rockPosition(rock).view());
+    display.drawMacro(rockShape(rock).view());
+  }
+}
+
+void drawShip(Game& game) {
+  if (game.state.shipPresent != 1) return;
+  game.platform.display.drawMacro(shipPosition(game.state).view());
+  game.platform.display.drawMacro(shipShape);
+}
+
+void drawShots(Game& game) {
+  const GameState& s = game.state;
+  Display& display = game.platform.display;
+  for (int slot = 1; slot <= 5; ++slot) {
+    const ShotRecord& shot = s.shotTable[slot];
+    if (shot.active != 1) continue;
+    display.drawMacro(positionText(shot.x, shot.y).view());
+    display.drawMacro(shotShape);
+  }
+}
+
+void renderFrame(Game& game) {
+  drawRocks(game);
+  drawShip(game);
+  drawShots(game);
+  writeStatusLine(game.state, game.platform.display);
+  game.platform.display.copyPage(drawingPage, visiblePage);
+  game.platform.display.clearScreen();
+}
+
+}  // namespace vex
