@@ -1,0 +1,44 @@
+// The speaker together with what drives its player: a virtual clock, the real clock without a
+// device, or (in src/sdl) an audio device.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/services.h"
+#include "platform/sound/speaker_player.h"
+
+namespace vex {
+
+class RealClock;
+class VirtualClock;
+
+class SoundSystem {
+ public:
+  virtual ~SoundSystem();
+  virtual SoundService& speaker() = 0;
+  // Keeps the player running but makes its output silent.
+  virtual void setMuted(bool muted) = 0;
+  virtual bool muted() const = 0;
+  // Renders up to the current time (a no-op for a device).
+  virtual void catchUp() = 0;
+  // Silences the speaker and empties the queue at once.
+  virtual void stopAll() = 0;
+  // Waits (in the system's own time) until everything queued has sounded.
+  virtual void waitUntilSilent() = 0;
+  // Sees each queue entry as it starts sounding; called on the player's side. Set it before
+  // playing.
+  virtual void setEntryObserver(EntryObserver observer) = 0;
+};
+
+// Virtual time: the player renders exactly the samples of the clock's elapsed time, into
+// *capture when it is not null; waits jump the clock to the moment they would end.
+std::unique_ptr<SoundSystem> makeVirtualSound(VirtualClock& clock,
+                                              std::vector<std::int16_t>* capture);
+
+// Real time without a device: the player follows the monotonic clock, rendered lazily and
+// discarded; waits loop on clock.idle().
+std::unique_ptr<SoundSystem> makeSilentSound(RealClock& clock);
+
+}  // namespace vex
