@@ -34,7 +34,7 @@ inline constexpr int highestOctave = 6;
 // 2^(6 - octave), halves rounded up.
 int noteFrequencyHz(int octave, int semitone);
 
-// 240 / (tempo x n) seconds, each dot adding half of the value before it.
+// 240 / (tempo x n) seconds, each dot making it half as long again.
 double noteSeconds(int tempo, int lengthDenominator, int dots);
 
 // The entries a string queues, in order. The state changes only when the whole string is valid;

@@ -1,0 +1,192 @@
+#include "platform/sound/music_macro.h"
+
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "platform/error.h"
+
+namespace vex {
+
+namespace {
+
+// Octave 6 in whole hertz, equal tempered with its A at 7040 Hz.
+//                                                  C     C#    D     D#    E     F
+constexpr std::array<int, 12> octaveSixHz{4186, 4435, 4699, 4978, 5274, 5588,
+                                          //        F#    G     G#    A     A#    B
+                                          5920, 6272, 6645, 7040, 7459, 7902};
+
+// Semitone of each note letter A..G within its octave.
+//                                        A  B   C  D  E  F  G
+constexpr std::array<int, 7> letterSemitone{9, 11, 0, 2, 4, 5, 7};
+
+constexpr int semitonesPerOctave = 12;
+constexpr int longestLength = 1;
+constexpr int shortestLength = 64;
+constexpr int slowestTempo = 32;
+constexpr int fastestTempo = 255;
+constexpr long numberCeiling = 1000000;  // beyond any valid value; keeps parsing from overflow
+
+// Reads a string left to right, skipping blanks and tabs everywhere, digits included.
+class MacroReader {
+ public:
+  explicit MacroReader(std::string_view text) : text_(text) {}
+
+  std::optional<char> peek() {
+    skipBlanks();
+    if (at_ >= text_.size()) return std::nullopt;
+    return upper(text_[at_]);
+  }
+  char next() {
+    const char c = *peek();
+    ++at_;
+    return c;
+  }
+  bool take(char wanted) {
+    if (peek() != wanted) return false;
+    ++at_;
+    return true;
+  }
+  std::optional<long> number() {
+    if (!isDigit(peek())) return std::nullopt;
+    long value = 0;
+    while (isDigit(peek())) {
+      value = std::min(numberCeiling, value * 10 + (next() - '0'));
+    }
+    return value;
+  }
+  int dots() {
+    int count = 0;
+    while (take('.')) ++count;
+    return count;
+  }
+
+ private:
+  static bool isDigit(std::optional<char> c) { return c && *c >= '0' && *c <= '9'; }
+  static char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+  void skipBlanks() {
+    while (at_ < text_.size() && (text_[at_] == ' ' || text_[at_] == '\t')) ++at_;
+  }
+
+  std::string_view text_;
+  std::size_t at_ = 0;
+};
+
+[[noreturn]] void failMacro(std::string_view macro) {
+  throw IllegalFunctionCall("playMacro", std::string(macro));
+}
+
+int numberInRange(MacroReader& reader, long low, long high, std::string_view macro) {
+  const std::optional<long> value = reader.number();
+  if (!value || *value < low || *value > high) failMacro(macro);
+  return static_cast<int>(*value);
+}
+
+void appendNote(std::vector<SoundEntry>& entries, int frequencyHz, double seconds,
+                Articulation articulation) {
+  // Normal sounds 7/8 and rests 1/8; staccato 3/4 and 1/4; legato the whole length.
+  switch (articulation) {
+    case Articulation::legato:
+      entries.push_back({frequencyHz, seconds});
+      return;
+    case Articulation::normal:
+      entries.push_back({frequencyHz, seconds * 7.0 / 8.0});
+      entries.push_back({0, seconds / 8.0});
+      return;
+    case Articulation::staccato:
+      entries.push_back({frequencyHz, seconds * 3.0 / 4.0});
+      entries.push_back({0, seconds / 4.0});
+      return;
+  }
+}
+
+void readModeCommand(MacroReader& reader, MusicState& state, std::string_view macro) {
+  const std::optional<char> which = reader.peek();
+  if (!which) failMacro(macro);
+  reader.next();
+  switch (*which) {
+    case 'B': state.mode = MusicMode::background; return;
+    case 'F': state.mode = MusicMode::foreground; return;
+    case 'L': state.articulation = Articulation::legato; return;
+    case 'N': state.articulation = Articulation::normal; return;
+    case 'S': state.articulation = Articulation::staccato; return;
+    default: failMacro(macro);
+  }
+}
+
+void readNote(char letter, MacroReader& reader, const MusicState& state,
+              std::vector<SoundEntry>& entries, std::string_view macro) {
+  int semitone = state.octave * semitonesPerOctave + letterSemitone[static_cast<std::size_t>(letter - 'A')];
+  if (reader.take('#') || reader.take('+')) {
+    ++semitone;
+  } else if (reader.take('-')) {
+    --semitone;
+  }
+  if (semitone < 0 || semitone >= (highestOctave + 1) * semitonesPerOctave) failMacro(macro);
+  int length = state.noteLength;
+  if (reader.peek() >= '0' && reader.peek() <= '9') {
+    length = numberInRange(reader, longestLength, shortestLength, macro);
+  }
+  const double seconds = noteSeconds(state.tempo, length, reader.dots());
+  const int frequency = noteFrequencyHz(semitone / semitonesPerOctave, semitone % semitonesPerOctave);
+  appendNote(entries, frequency, seconds, state.articulation);
+}
+
+void readCommand(MacroReader& reader, MusicState& state, std::vector<SoundEntry>& entries,
+                 std::string_view macro) {
+  const char command = reader.next();
+  switch (command) {
+    case 'M': readModeCommand(reader, state, macro); return;
+    case 'L': state.noteLength = numberInRange(reader, longestLength, shortestLength, macro); return;
+    case 'O': state.octave = numberInRange(reader, lowestOctave, highestOctave, macro); return;
+    case 'T': state.tempo = numberInRange(reader, slowestTempo, fastestTempo, macro); return;
+    case 'P': {
+      const int length = numberInRange(reader, longestLength, shortestLength, macro);
+      entries.push_back({0, noteSeconds(state.tempo, length, reader.dots())});
+      return;
+    }
+    default:
+      if (command >= 'A' && command <= 'G') {
+        readNote(command, reader, state, entries, macro);
+        return;
+      }
+      failMacro(macro);
+  }
+}
+
+}  // namespace
+
+int noteFrequencyHz(int octave, int semitone) {
+  const int shift = highestOctave - octave;
+  const int hz = octaveSixHz[static_cast<std::size_t>(semitone)];
+  // Halves round up.
+  return shift == 0 ? hz : (hz + (1 << (shift - 1))) >> shift;
+}
+
+double noteSeconds(int tempo, int lengthDenominator, int dots) {
+  double seconds = 240.0 / (static_cast<double>(tempo) * lengthDenominator);
+  for (int i = 0; i < dots; ++i) seconds *= 1.5;
+  return seconds;
+}
+
+std::vector<SoundEntry> parseMusicMacro(std::string_view macro, MusicState& state) {
+  MusicState working = state;
+  std::vector<SoundEntry> entries;
+  MacroReader reader(macro);
+  while (reader.peek()) readCommand(reader, working, entries, macro);
+  state = working;
+  return entries;
+}
+
+void checkToneArguments(int frequencyHz, float durationTicks) {
+  if (frequencyHz < 37 || frequencyHz > 32767) {
+    throw IllegalFunctionCall("tone", std::to_string(frequencyHz));
+  }
+  if (!(durationTicks >= 0.0f && durationTicks <= 65535.0f)) {
+    throw IllegalFunctionCall("tone", std::to_string(durationTicks));
+  }
+}
+
+}  // namespace vex

@@ -1,0 +1,121 @@
+#include "platform/sound/sound_system.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <utility>
+
+#include "platform/clock/real_clock.h"
+#include "platform/clock/virtual_clock.h"
+#include "platform/sound/speaker.h"
+
+namespace vex {
+
+SoundSystem::~SoundSystem() = default;
+
+namespace {
+
+std::int64_t sampleAt(double seconds) {
+  return static_cast<std::int64_t>(std::llround(seconds * speakerSampleRateHz));
+}
+
+// Time moves only with the clock; a wait jumps the clock to the end of the sounding entry.
+class VirtualPacing : public SpeakerPacing {
+ public:
+  VirtualPacing(VirtualClock& clock, SpeakerPlayer& player, std::vector<std::int16_t>* capture)
+      : clock_(clock), player_(player), capture_(capture) {}
+
+  void catchUp() override {
+    const std::int64_t count = std::max<std::int64_t>(0, sampleAt(clock_.elapsedSeconds()) -
+                                                             player_.position());
+    if (capture_ == nullptr) {
+      player_.skip(count);
+      return;
+    }
+    const std::size_t old = capture_->size();
+    capture_->resize(old + static_cast<std::size_t>(count));
+    player_.render(std::span<std::int16_t>(capture_->data() + old, static_cast<std::size_t>(count)));
+  }
+
+  void waitUntil(const std::function<bool()>& done) override {
+    catchUp();
+    while (!done()) {
+      const std::optional<std::int64_t> end = player_.currentEndSample();
+      if (!end) return;  // nothing sounds, so nothing could ever change
+      clock_.advanceTo(static_cast<double>(*end) / speakerSampleRateHz);
+      catchUp();
+    }
+  }
+
+ private:
+  VirtualClock& clock_;
+  SpeakerPlayer& player_;
+  std::vector<std::int16_t>* capture_;
+};
+
+// Real time without a device: the player follows the monotonic clock, its samples unheard.
+class SilentPacing : public SpeakerPacing {
+ public:
+  SilentPacing(RealClock& clock, SpeakerPlayer& player)
+      : clock_(clock), player_(player), startSeconds_(clock.monotonicSeconds()) {}
+
+  void catchUp() override {
+    const std::int64_t target = sampleAt(clock_.monotonicSeconds() - startSeconds_);
+    player_.skip(std::max<std::int64_t>(0, target - player_.position()));
+  }
+
+  void waitUntil(const std::function<bool()>& done) override {
+    catchUp();
+    while (!done()) {
+      clock_.idle();
+      catchUp();
+    }
+  }
+
+ private:
+  RealClock& clock_;
+  SpeakerPlayer& player_;
+  double startSeconds_;
+};
+
+// A speaker whose player runs on the game's own thread, paced by the given kind of time.
+class LocalSound : public SoundSystem {
+ public:
+  using MakePacing = std::function<std::unique_ptr<SpeakerPacing>(SpeakerPlayer&)>;
+
+  explicit LocalSound(const MakePacing& makePacing)
+      : player_(queue_), pacing_(makePacing(player_)), speaker_(queue_, *pacing_) {}
+
+  SoundService& speaker() override { return speaker_; }
+  void setMuted(bool muted) override { player_.setMuted(muted); }
+  bool muted() const override { return player_.muted(); }
+  void catchUp() override { pacing_->catchUp(); }
+  void stopAll() override { speaker_.stopAll(); }
+  void waitUntilSilent() override { speaker_.waitUntilSilent(); }
+  void setEntryObserver(EntryObserver observer) override {
+    player_.setObserver(std::move(observer));
+  }
+
+ private:
+  SoundQueue queue_;
+  SpeakerPlayer player_;
+  std::unique_ptr<SpeakerPacing> pacing_;
+  Speaker speaker_;
+};
+
+}  // namespace
+
+std::unique_ptr<SoundSystem> makeVirtualSound(VirtualClock& clock,
+                                              std::vector<std::int16_t>* capture) {
+  return std::make_unique<LocalSound>([&clock, capture](SpeakerPlayer& player) {
+    return std::make_unique<VirtualPacing>(clock, player, capture);
+  });
+}
+
+std::unique_ptr<SoundSystem> makeSilentSound(RealClock& clock) {
+  return std::make_unique<LocalSound>([&clock](SpeakerPlayer& player) {
+    return std::make_unique<SilentPacing>(clock, player);
+  });
+}
+
+}  // namespace vex

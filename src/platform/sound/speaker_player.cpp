@@ -1,0 +1,136 @@
+#include "platform/sound/speaker_player.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace vex {
+
+namespace {
+
+constexpr double sampleRate = speakerSampleRateHz;
+constexpr double rampStep = 1.0 / speakerRampSamples;
+
+// A square wave has no partial below the Nyquist frequency once its fundamental is above it.
+bool audible(int frequencyHz) { return frequencyHz > 0 && 2 * frequencyHz < speakerSampleRateHz; }
+
+// The polynomial band-limited step's correction near an edge at phase 0 (t in periods).
+double blepCorrection(double t, double dt) {
+  if (t < dt) {
+    const double x = t / dt;
+    return x + x - x * x - 1.0;
+  }
+  if (t > 1.0 - dt) {
+    const double x = (t - 1.0) / dt;
+    return x * x + x + x + 1.0;
+  }
+  return 0.0;
+}
+
+double squareSample(double phase, double dt) {
+  const double naive = phase < 0.5 ? 1.0 : -1.0;
+  double falling = phase + 0.5;
+  if (falling >= 1.0) falling -= 1.0;
+  return naive + blepCorrection(phase, dt) - blepCorrection(falling, dt);
+}
+
+std::int16_t toSample(double value) {
+  return static_cast<std::int16_t>(std::clamp(std::lround(value), -32768l, 32767l));
+}
+
+}  // namespace
+
+SpeakerPlayer::SpeakerPlayer(SoundQueue& queue) : queue_(queue) {}
+
+void SpeakerPlayer::render(std::span<std::int16_t> out) {
+  advance(out.data(), static_cast<std::int64_t>(out.size()));
+}
+
+void SpeakerPlayer::skip(std::int64_t samples) { advance(nullptr, samples); }
+
+std::optional<std::int64_t> SpeakerPlayer::currentEndSample() const {
+  if (!current_) return std::nullopt;
+  return current_->endSample;
+}
+
+void SpeakerPlayer::advance(std::int16_t* out, std::int64_t count) {
+  settle();
+  while (count > 0) {
+    const std::int64_t segment =
+        current_ ? std::min(count, current_->endSample - position_) : count;
+    if (out == nullptr) {
+      gain_ = 0.0;
+    } else if (muted()) {
+      std::fill_n(out, segment, std::int16_t{0});
+      gain_ = 0.0;
+    } else {
+      synthesize(out, segment);
+    }
+    if (out != nullptr) out += segment;
+    position_ += segment;
+    count -= segment;
+    settle();
+  }
+}
+
+void SpeakerPlayer::settle() {
+  const std::uint64_t flushMark = queue_.applyFlush();
+  if (current_ && current_->sequence < flushMark) {
+    current_.reset();
+    lastEndSample_ = -1;  // what follows starts afresh, not on the dropped entry's timeline
+  }
+  for (;;) {
+    if (current_ && position_ >= current_->endSample) {
+      queue_.markFinished(current_->sequence);
+      lastEndSample_ = current_->endSample;
+      lastNominalEnd_ = current_->nominalEnd;
+      current_.reset();
+    }
+    if (current_) return;
+    const std::optional<TakenEntry> taken = queue_.take();
+    if (!taken) return;
+    startNext(*taken);
+  }
+}
+
+void SpeakerPlayer::startNext(const TakenEntry& taken) {
+  // An entry that follows straight on continues the nominal timeline, so lengths never drift.
+  const double nominalStart =
+      position_ == lastEndSample_ ? lastNominalEnd_ : static_cast<double>(position_) / sampleRate;
+  const double nominalEnd = nominalStart + taken.entry.durationSeconds;
+  const std::int64_t endSample = std::max<std::int64_t>(position_, std::llround(nominalEnd * sampleRate));
+  current_ = Current{taken.sequence, taken.entry.frequencyHz, endSample, nominalEnd};
+  if (observer_) {
+    observer_({nominalStart, taken.entry.durationSeconds, taken.entry.frequencyHz});
+  }
+}
+
+void SpeakerPlayer::synthesize(std::int16_t* out, std::int64_t count) {
+  const bool sounding = current_ && audible(current_->frequencyHz);
+  if (sounding) lastFrequencyHz_ = current_->frequencyHz;
+  // A tone fades out over its last moment unless another tone follows straight on.
+  const std::optional<SoundEntry> next = sounding ? queue_.peek() : std::nullopt;
+  const bool fadeAtEnd = sounding && !(next && audible(next->frequencyHz));
+  const std::int64_t end = current_ ? current_->endSample : 0;
+  const double dt = lastFrequencyHz_ / sampleRate;
+  for (std::int64_t i = 0; i < count; ++i) {
+    if (sounding) {
+      gain_ = std::min(1.0, gain_ + rampStep);
+      if (fadeAtEnd) {
+        const auto left = static_cast<double>(end - (position_ + i));
+        gain_ = std::min(gain_, left * rampStep);
+      }
+    } else {
+      gain_ = std::max(0.0, gain_ - rampStep);
+      if (gain_ == 0.0) {
+        std::fill(out + i, out + count, std::int16_t{0});
+        phase_ = 0.0;
+        return;
+      }
+    }
+    out[i] = toSample(gain_ * speakerAmplitude * squareSample(phase_, dt));
+    phase_ += dt;
+    if (phase_ >= 1.0) phase_ -= 1.0;
+  }
+}
+
+}  // namespace vex
