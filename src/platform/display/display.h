@@ -75,28 +75,45 @@ class Display {
   Rgb colourOf(std::uint8_t index) const;
 
  private:
-  // Implementation state; see display.cpp.
+  friend class MacroInterpreter;
+
+  void enterMode(int mode, int activePage, int visiblePage);
+  void resetPen();
+  int textBackground() const;  // the background text cells take in the current mode
+  TextCell blankCell() const;
+  void printItem(std::string_view item);
+  void putCharacter(std::uint8_t code);
+  void lineEnd();
+  void scrollWindow();
+  void writeCell(int row, int column, std::uint8_t code);
+  void checkPage(const char* operation, const char* what, int page) const;
+
   int mode_ = 0;
   int activePage_ = 0;
   int visiblePage_ = 0;
   int cursorRow_ = 1;
   int cursorColumn_ = 1;
   PenState pen_;
-  // Further members are the implementation's own.
-  struct Impl;
-  friend struct Impl;
   std::vector<std::vector<std::uint8_t>> pixels_;
   std::vector<std::vector<TextCell>> cells_;
+  std::vector<TextCell> blankCells_;  // a cleared page's cells, kept so a clear is one copy
   int foreground_ = 7;
   int background_ = 0;
-  bool pastRowEnd_ = false;
+  bool pastRowEnd_ = false;  // the last column is written: the next character starts a new row
+  // Reused by the flood fill so a fill does not allocate once the page has been filled before.
+  std::vector<std::int32_t> fillStack_;
+  std::vector<std::uint8_t> fillSeen_;
+  int trigAngle_ = -1;  // the angle cosine_ and sine_ belong to
+  double cosine_ = 1.0;
+  double sine_ = 0.0;
 };
 
 // The 16-colour palette, index 0 to 15, as the screenshots write it.
 extern const std::array<Rgb, 16> standardPalette;
 
 // A number as the game's strings write it: sign position then digits, no trailing blank
-// (" 160", "-3"). Writes into out (at least 12 chars), returns the length.
+// (" 160", "-3"). Writes into out, returns the length; out needs 7 chars for any int16
+// value and 21 for any long. Never allocates.
 int writeIntegerText(long value, char* out);
 
 }  // namespace vex

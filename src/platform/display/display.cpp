@@ -1,0 +1,295 @@
+// The display's modes, pages, text output and number formats; the macro strings are in
+// macro_interpreter.cpp.
+#include "platform/display/display.h"
+
+#include <algorithm>
+#include <cstring>
+#include <stdexcept>
+#include <string>
+
+#include "platform/display/font.h"
+#include "platform/display/mode_table.h"
+#include "platform/error.h"
+
+namespace vex {
+
+const std::array<Rgb, 16> standardPalette = {{
+    {0x00, 0x00, 0x00}, {0x00, 0x00, 0xAA}, {0x00, 0xAA, 0x00}, {0x00, 0xAA, 0xAA},
+    {0xAA, 0x00, 0x00}, {0xAA, 0x00, 0xAA}, {0xAA, 0x55, 0x00}, {0xAA, 0xAA, 0xAA},
+    {0x55, 0x55, 0x55}, {0x55, 0x55, 0xFF}, {0x55, 0xFF, 0x55}, {0x55, 0xFF, 0xFF},
+    {0xFF, 0x55, 0x55}, {0xFF, 0x55, 0xFF}, {0xFF, 0xFF, 0x55}, {0xFF, 0xFF, 0xFF},
+}};
+
+namespace {
+
+constexpr int textColourMax = 15;
+
+// Codes that move or sound rather than show; of these only the line end does anything here.
+bool isControlCode(std::uint8_t code) {
+  return code == 7 || (code >= 9 && code <= 13) || (code >= 28 && code <= 31);
+}
+
+bool isLineEndCode(std::uint8_t code) { return code == 13 || code == 10; }
+
+std::string numberText(const char* label, int value) {
+  return std::string(label) + " " + std::to_string(value);
+}
+
+}  // namespace
+
+int PenState::pixelX() const { return x256 >> 8; }
+int PenState::pixelY() const { return y256 >> 8; }
+
+Display::Display() { enterMode(0, 0, 0); }
+
+int Display::width() const { return modeSpec(mode_).width; }
+int Display::textColumns() const { return modeSpec(mode_).columns; }
+int Display::pageCount() const { return modeSpec(mode_).pages; }
+
+void Display::setScreenMode(int mode, int colourSwitch, int activePage, int visiblePage) {
+  static_cast<void>(colourSwitch);  // selects nothing in the modes given here
+  const ModeSpec* spec = findMode(mode);
+  if (spec == nullptr) throw IllegalFunctionCall("setScreenMode", numberText("mode", mode));
+  if (activePage < 0 || activePage >= spec->pages) {
+    throw IllegalFunctionCall("setScreenMode", numberText("active page", activePage));
+  }
+  if (visiblePage < 0 || visiblePage >= spec->pages) {
+    throw IllegalFunctionCall("setScreenMode", numberText("visible page", visiblePage));
+  }
+  if (mode == mode_) {
+    // Same mode: only the pages may change; contents, cursor and colours stay.
+    activePage_ = activePage;
+    visiblePage_ = visiblePage;
+    return;
+  }
+  enterMode(mode, activePage, visiblePage);
+}
+
+void Display::enterMode(int mode, int activePage, int visiblePage) {
+  const ModeSpec& spec = modeSpec(mode);
+  mode_ = mode;
+  activePage_ = activePage;
+  visiblePage_ = visiblePage;
+  foreground_ = spec.textForeground;
+  background_ = 0;
+  const auto pixelCount = static_cast<std::size_t>(spec.width * screenHeight);
+  const auto cellCount = static_cast<std::size_t>(spec.columns * textRows);
+  const auto pages = static_cast<std::size_t>(spec.pages);
+  pixels_.assign(pages, std::vector<std::uint8_t>(pixelCount, 0));
+  blankCells_.assign(cellCount, blankCell());
+  cells_.assign(pages, blankCells_);
+  fillSeen_.clear();
+  cursorRow_ = 1;
+  cursorColumn_ = 1;
+  pastRowEnd_ = false;
+  resetPen();
+}
+
+void Display::resetPen() {
+  const ModeSpec& spec = modeSpec(mode_);
+  pen_ = PenState{};
+  pen_.x256 = (spec.width / 2) * 256 + 128;
+  pen_.y256 = (screenHeight / 2) * 256 + 128;
+  pen_.colour = spec.maxColour;
+}
+
+// Colour ranges 0-15 for text in modes 0 and 7 (the blink bit is not given).
+void Display::setTextColour(int foreground, int background) {
+  if (mode_ == 2) throw IllegalFunctionCall("setTextColour", "mode 2");
+  if (foreground < 0 || foreground > textColourMax) {
+    throw IllegalFunctionCall("setTextColour", numberText("foreground", foreground));
+  }
+  if (background < 0 || background > textColourMax) {
+    throw IllegalFunctionCall("setTextColour", numberText("background", background));
+  }
+  foreground_ = foreground;
+  background_ = background;
+}
+
+void Display::setTextCursor(int row, int column) {
+  if (row < 1 || row > textRows) throw IllegalFunctionCall("setTextCursor", numberText("row", row));
+  if (column < 1 || column > textColumns()) {
+    throw IllegalFunctionCall("setTextCursor", numberText("column", column));
+  }
+  cursorRow_ = row;
+  cursorColumn_ = column;
+  pastRowEnd_ = false;
+}
+
+// Graphics modes draw a glyph's other pixels in colour 0 whatever background is set.
+int Display::textBackground() const { return mode_ == 0 ? background_ : 0; }
+
+TextCell Display::blankCell() const {
+  return TextCell{' ', static_cast<std::uint8_t>(foreground_),
+                  static_cast<std::uint8_t>(textBackground())};
+}
+
+void Display::printText(std::string_view text, bool lineEndAfter) {
+  printItem(text);
+  if (lineEndAfter) lineEnd();
+}
+
+void Display::printNumber(long value) {
+  char text[32];
+  int length = writeIntegerText(value, text);
+  text[length++] = ' ';
+  printItem(std::string_view(text, static_cast<std::size_t>(length)));
+}
+
+// A format is a field of '#' positions; a value too wide for it is written whole after '%'.
+void Display::printFormatted(std::string_view format, long value) {
+  const bool isField =
+      !format.empty() && std::all_of(format.begin(), format.end(), [](char c) { return c == '#'; });
+  if (!isField || format.size() > 24) {
+    throw IllegalFunctionCall("printFormatted", std::string(format));
+  }
+  char digits[32];
+  const int written = writeIntegerText(value, digits);
+  std::string_view number(digits, static_cast<std::size_t>(written));
+  if (value >= 0) number.remove_prefix(1);  // no sign position inside a field
+  std::string item;
+  if (number.size() > format.size()) {
+    item = "%";
+    item += number;
+  } else {
+    item.assign(format.size() - number.size(), ' ');
+    item += number;
+  }
+  printItem(item);
+  lineEnd();
+}
+
+// An item that does not fit in the columns left starts on a new row, unless it already does.
+void Display::printItem(std::string_view item) {
+  const int columnsLeft = pastRowEnd_ ? 0 : textColumns() - cursorColumn_ + 1;
+  if (item.size() > static_cast<std::size_t>(columnsLeft) && cursorColumn_ != 1) lineEnd();
+  for (char c : item) putCharacter(static_cast<std::uint8_t>(c));
+}
+
+// Control codes other than the line end show nothing and leave the cursor.
+void Display::putCharacter(std::uint8_t code) {
+  if (isLineEndCode(code)) {
+    lineEnd();
+    return;
+  }
+  if (isControlCode(code)) return;
+  if (pastRowEnd_) lineEnd();
+  writeCell(cursorRow_, cursorColumn_, code);
+  if (cursorColumn_ == textColumns()) {
+    pastRowEnd_ = true;  // the line end this implies comes with the next character
+  } else {
+    ++cursorColumn_;
+  }
+}
+
+// From the window's last row, or from row 25 below it, the window scrolls and the cursor
+// stays on row 24, so the cursor always comes back into the window.
+void Display::lineEnd() {
+  pastRowEnd_ = false;
+  cursorColumn_ = 1;
+  if (cursorRow_ >= windowLastRow) {
+    scrollWindow();
+    cursorRow_ = windowLastRow;
+  } else {
+    ++cursorRow_;
+  }
+}
+
+// Rows 1 to 24 move up one row; row 25 is outside the window and stays.
+void Display::scrollWindow() {
+  const auto columns = static_cast<std::size_t>(textColumns());
+  std::vector<TextCell>& cells = cells_[static_cast<std::size_t>(activePage_)];
+  const auto windowCells = columns * static_cast<std::size_t>(windowLastRow);
+  std::copy(cells.begin() + static_cast<std::ptrdiff_t>(columns),
+            cells.begin() + static_cast<std::ptrdiff_t>(windowCells), cells.begin());
+  std::fill(cells.begin() + static_cast<std::ptrdiff_t>(windowCells - columns),
+            cells.begin() + static_cast<std::ptrdiff_t>(windowCells), blankCell());
+
+  std::uint8_t* pixels = pixels_[static_cast<std::size_t>(activePage_)].data();
+  const auto band = static_cast<std::size_t>(width() * cellSize);
+  const auto windowBands = static_cast<std::size_t>(windowLastRow);
+  std::memmove(pixels, pixels + band, band * (windowBands - 1));
+  std::memset(pixels + band * (windowBands - 1), textBackground(), band);
+}
+
+void Display::writeCell(int row, int column, std::uint8_t code) {
+  const TextCell cell{code, static_cast<std::uint8_t>(foreground_),
+                      static_cast<std::uint8_t>(textBackground())};
+  const auto page = static_cast<std::size_t>(activePage_);
+  cells_[page][static_cast<std::size_t>((row - 1) * textColumns() + column - 1)] = cell;
+
+  const Glyph& glyph = glyphOf(code);
+  const int w = width();
+  std::uint8_t* origin = pixels_[page].data() + (row - 1) * cellSize * w + (column - 1) * cellSize;
+  for (int y = 0; y < cellSize; ++y) {
+    std::uint8_t* line = origin + y * w;
+    for (int x = 0; x < cellSize; ++x) {
+      const bool set = (glyph[static_cast<std::size_t>(y)] & (0x80 >> x)) != 0;
+      line[x] = set ? cell.foreground : cell.background;
+    }
+  }
+}
+
+// Graphics modes clear to colour 0; mode 0 blanks in the text background.
+void Display::clearScreen() {
+  const auto page = static_cast<std::size_t>(activePage_);
+  std::vector<std::uint8_t>& pixels = pixels_[page];
+  std::memset(pixels.data(), textBackground(), pixels.size());
+  const TextCell blank = blankCell();
+  if (blankCells_.front() != blank) std::fill(blankCells_.begin(), blankCells_.end(), blank);
+  std::memcpy(cells_[page].data(), blankCells_.data(), blankCells_.size() * sizeof(TextCell));
+  cursorRow_ = 1;
+  cursorColumn_ = 1;
+  pastRowEnd_ = false;
+  resetPen();
+}
+
+void Display::checkPage(const char* operation, const char* what, int page) const {
+  if (page < 0 || page >= pageCount()) throw IllegalFunctionCall(operation, numberText(what, page));
+}
+
+void Display::copyPage(int source, int destination) {
+  checkPage("copyPage", "source", source);
+  checkPage("copyPage", "destination", destination);
+  if (source == destination) return;
+  const auto from = static_cast<std::size_t>(source);
+  const auto to = static_cast<std::size_t>(destination);
+  std::memcpy(pixels_[to].data(), pixels_[from].data(), pixels_[from].size());
+  std::memcpy(cells_[to].data(), cells_[from].data(), cells_[from].size() * sizeof(TextCell));
+}
+
+std::span<const std::uint8_t> Display::pagePixels(int page) const {
+  if (page < 0 || page >= pageCount()) throw std::out_of_range("no such page");
+  return pixels_[static_cast<std::size_t>(page)];
+}
+
+const TextCell& Display::cell(int page, int row, int column) const {
+  if (page < 0 || page >= pageCount() || row < 1 || row > textRows || column < 1 ||
+      column > textColumns()) {
+    throw std::out_of_range("no such text cell");
+  }
+  return cells_[static_cast<std::size_t>(page)]
+               [static_cast<std::size_t>((row - 1) * textColumns() + column - 1)];
+}
+
+Rgb Display::colourOf(std::uint8_t index) const {
+  if (mode_ == 2) return index == 0 ? standardPalette[0] : standardPalette[15];
+  return standardPalette[index & 15U];
+}
+
+int writeIntegerText(long value, char* out) {
+  // Through unsigned so the most negative long has a magnitude too.
+  unsigned long magnitude = static_cast<unsigned long>(value);
+  if (value < 0) magnitude = 0UL - magnitude;
+  char reversed[24];
+  int count = 0;
+  do {
+    reversed[count++] = static_cast<char>('0' + magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude != 0);
+  out[0] = value < 0 ? '-' : ' ';
+  for (int i = 0; i < count; ++i) out[1 + i] = reversed[count - 1 - i];
+  return count + 1;
+}
+
+}  // namespace vex

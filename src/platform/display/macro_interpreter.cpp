@@ -1,0 +1,301 @@
+// The graphics macro-string interpreter: pen moves, lines, scale, rotation, colour and fill.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <string>
+
+#include "platform/display/display.h"
+#include "platform/display/mode_table.h"
+#include "platform/error.h"
+
+namespace vex {
+namespace {
+
+constexpr double pi = 3.141592653589793;
+// The pen stays within this many 1/256 pixel of the origin, so no sum of moves can overflow;
+// that is over 4 million pixels off the page, where nothing is drawn anyway.
+constexpr std::int64_t penLimit256 = std::int64_t{1} << 30;
+// Numbers as the interpreter reads them are 16-bit.
+constexpr int numberMax = 32767;
+
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+std::int32_t clampPen(std::int64_t value256) {
+  return static_cast<std::int32_t>(std::clamp(value256, -penLimit256, penLimit256));
+}
+
+// The pixel at step i of a line whose major axis runs `steps` pixels and minor `minorSpan`:
+// the minor offset is i * minorSpan / steps rounded to nearest, halves away from the start.
+std::int64_t minorOffset(std::int64_t i, std::int64_t minorSpan, std::int64_t steps) {
+  return (2 * i * minorSpan + steps) / (2 * steps);
+}
+
+}  // namespace
+
+// Reads one macro string left to right and applies each command to the display's pen and
+// active page. Prefixes B and N live only as long as the string.
+class MacroInterpreter {
+ public:
+  MacroInterpreter(Display& display, std::string_view macro)
+      : display_(display),
+        pen_(display.pen_),
+        spec_(modeSpec(display.mode_)),
+        page_(display.pixels_[static_cast<std::size_t>(display.activePage_)].data()),
+        macro_(macro) {}
+
+  void run() {
+    while (nextNonBlank()) command(upper(macro_[position_++]));
+  }
+
+ private:
+  [[noreturn]] void fail() const { throw IllegalFunctionCall("drawMacro", std::string(macro_)); }
+
+  // Skips blanks and tabs; false at the end of the string.
+  bool nextNonBlank() {
+    while (position_ < macro_.size() && isBlank(macro_[position_])) ++position_;
+    return position_ < macro_.size();
+  }
+
+  bool numberFollows() {
+    if (!nextNonBlank()) return false;
+    const char c = macro_[position_];
+    return isDigit(c) || c == '+' || c == '-';
+  }
+
+  // An optional sign and digits, blanks allowed anywhere between them.
+  int readNumber() {
+    if (!nextNonBlank()) fail();
+    bool negative = false;
+    if (macro_[position_] == '+' || macro_[position_] == '-') {
+      negative = macro_[position_] == '-';
+      ++position_;
+    }
+    if (!nextNonBlank() || !isDigit(macro_[position_])) fail();
+    int magnitude = 0;
+    while (nextNonBlank() && isDigit(macro_[position_])) {
+      magnitude = magnitude * 10 + (macro_[position_++] - '0');
+      if (magnitude > numberMax + 1) fail();
+    }
+    if (!negative && magnitude > numberMax) fail();
+    return negative ? -magnitude : magnitude;
+  }
+
+  int readNumberInRange(int low, int high) {
+    const int value = readNumber();
+    if (value < low || value > high) fail();
+    return value;
+  }
+
+  void expect(char wanted) {
+    if (!nextNonBlank() || upper(macro_[position_]) != wanted) fail();
+    ++position_;
+  }
+
+  // A move without a number moves 1.
+  int stepCount() { return numberFollows() ? readNumber() : 1; }
+
+  void command(char letter) {
+    switch (letter) {
+      case 'B': blindNext_ = true; break;
+      case 'N': returnNext_ = true; break;
+      case 'M': moveCommand(); break;
+      case 'U': moveBy(0, -stepCount()); break;
+      case 'D': moveBy(0, stepCount()); break;
+      case 'L': moveBy(-stepCount(), 0); break;
+      case 'R': moveBy(stepCount(), 0); break;
+      case 'S': pen_.scale = readNumberInRange(1, 255); break;
+      case 'T': turnCommand(); break;
+      case 'C': pen_.colour = readNumberInRange(0, spec_.maxColour); break;
+      case 'P': fillCommand(); break;
+      default: fail();
+    }
+  }
+
+  // The sign rule: only a sign before the first number makes the pair relative.
+  void moveCommand() {
+    if (!nextNonBlank()) fail();
+    const bool relative = macro_[position_] == '+' || macro_[position_] == '-';
+    const int x = readNumber();
+    expect(',');
+    const int y = readNumber();
+    if (relative) {
+      moveBy(x, y);
+    } else {
+      moveTo(x, y);
+    }
+  }
+
+  void turnCommand() {
+    expect('A');
+    int angle = readNumberInRange(-360, 360);
+    if (angle < 0) angle += 360;
+    pen_.rotated = true;
+    pen_.angle = angle;
+  }
+
+  void fillCommand() {
+    const int paint = readNumberInRange(0, spec_.maxColour);
+    expect(',');
+    const int border = readNumberInRange(0, spec_.maxColour);
+    floodFill(static_cast<std::uint8_t>(paint), static_cast<std::uint8_t>(border));
+    pen_.colour = paint;
+  }
+
+  // Absolute moves are neither scaled nor turned and centre the pen in its pixel.
+  void moveTo(int x, int y) {
+    finishMove(std::int64_t{x} * 256 + 128, std::int64_t{y} * 256 + 128);
+  }
+
+  void moveBy(int dx, int dy) {
+    std::int64_t sx = dx;
+    std::int64_t sy = dy;
+    if (pen_.scale != 0) {
+      // Truncated toward zero: at S2 a move of 1 is no move at all.
+      sx = sx * pen_.scale / 4;
+      sy = sy * pen_.scale / 4;
+    }
+    if (!pen_.rotated) {
+      finishMove(pen_.x256 + sx * 256, pen_.y256 + sy * 256);
+      return;
+    }
+    updateTrig();
+    const double aspect = spec_.aspect256 / 256.0;
+    const double x = static_cast<double>(sx);
+    const double y = static_cast<double>(sy);
+    const double turnedX = x * display_.cosine_ + y * display_.sine_ / aspect;
+    const double turnedY = y * display_.cosine_ - x * display_.sine_ * aspect;
+    finishMove(pen_.x256 + std::llround(turnedX * 256.0), pen_.y256 + std::llround(turnedY * 256.0));
+  }
+
+  // Computed once per angle; the same angle always gives the same bits.
+  void updateTrig() {
+    if (display_.trigAngle_ == pen_.angle) return;
+    const double radians = pen_.angle * (pi / 180.0);
+    display_.cosine_ = std::cos(radians);
+    display_.sine_ = std::sin(radians);
+    display_.trigAngle_ = pen_.angle;
+  }
+
+  void finishMove(std::int64_t x256, std::int64_t y256) {
+    const std::int32_t newX = clampPen(x256);
+    const std::int32_t newY = clampPen(y256);
+    if (!blindNext_) drawLine(pen_.pixelX(), pen_.pixelY(), newX >> 8, newY >> 8);
+    if (!returnNext_) {
+      pen_.x256 = newX;
+      pen_.y256 = newY;
+    }
+    blindNext_ = false;
+    returnNext_ = false;
+  }
+
+  // Both end points included; only the steps whose major coordinate lies on the page are
+  // visited, so a line far off the page costs nothing and nothing wraps.
+  void drawLine(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1) {
+    const std::int64_t spanX = x1 - x0;
+    const std::int64_t spanY = y1 - y0;
+    const bool alongX = std::abs(spanX) >= std::abs(spanY);
+    const std::int64_t steps = alongX ? std::abs(spanX) : std::abs(spanY);
+    if (steps == 0) {
+      plot(x0, y0);
+      return;
+    }
+    const std::int64_t majorStart = alongX ? x0 : y0;
+    const std::int64_t majorDirection = (alongX ? spanX : spanY) < 0 ? -1 : 1;
+    const std::int64_t minorStart = alongX ? y0 : x0;
+    const std::int64_t minorSpan = alongX ? spanY : spanX;
+    const std::int64_t majorLimit = alongX ? spec_.width - 1 : screenHeight - 1;
+    // Steps i with 0 <= majorStart + direction * i <= majorLimit.
+    std::int64_t first = 0;
+    std::int64_t last = steps;
+    if (majorDirection > 0) {
+      first = std::max(first, -majorStart);
+      last = std::min(last, majorLimit - majorStart);
+    } else {
+      first = std::max(first, majorStart - majorLimit);
+      last = std::min(last, majorStart);
+    }
+    const std::int64_t minorDirection = minorSpan < 0 ? -1 : 1;
+    const std::int64_t minorLength = std::abs(minorSpan);
+    for (std::int64_t i = first; i <= last; ++i) {
+      const std::int64_t major = majorStart + majorDirection * i;
+      const std::int64_t minor = minorStart + minorDirection * minorOffset(i, minorLength, steps);
+      if (alongX) {
+        plot(major, minor);
+      } else {
+        plot(minor, major);
+      }
+    }
+  }
+
+  void plot(std::int64_t x, std::int64_t y) {
+    if (x < 0 || y < 0 || x >= spec_.width || y >= screenHeight) return;
+    page_[y * spec_.width + x] = static_cast<std::uint8_t>(pen_.colour);
+  }
+
+  // A scanline fill with an explicit stack of seed pixels: its depth never depends on the
+  // shape, so no page can exhaust the call stack.
+  void floodFill(std::uint8_t paint, std::uint8_t border) {
+    const int width = spec_.width;
+    const int x = pen_.pixelX();
+    const int y = pen_.pixelY();
+    if (x < 0 || y < 0 || x >= width || y >= screenHeight) return;
+    if (page_[y * width + x] == border) return;
+    // When paint differs from border, painted pixels are no barrier, so they are marked seen.
+    const bool markSeen = paint != border;
+    std::vector<std::uint8_t>& seen = display_.fillSeen_;
+    if (markSeen) seen.assign(static_cast<std::size_t>(width * screenHeight), 0);
+    auto open = [&](int index) {
+      return page_[index] != border && !(markSeen && seen[static_cast<std::size_t>(index)] != 0);
+    };
+    std::vector<std::int32_t>& stack = display_.fillStack_;
+    stack.clear();
+    stack.push_back(y * width + x);
+    while (!stack.empty()) {
+      const int seed = stack.back();
+      stack.pop_back();
+      if (!open(seed)) continue;
+      const int row = seed / width;
+      const int rowStart = row * width;
+      int left = seed;
+      while (left > rowStart && open(left - 1)) --left;
+      int right = seed;
+      while (right < rowStart + width - 1 && open(right + 1)) ++right;
+      for (int i = left; i <= right; ++i) {
+        page_[i] = paint;
+        if (markSeen) seen[static_cast<std::size_t>(i)] = 1;
+      }
+      if (row > 0) pushRuns(left - width, right - width, open, stack);
+      if (row < screenHeight - 1) pushRuns(left + width, right + width, open, stack);
+    }
+  }
+
+  // One seed per run of open pixels in [from, to] of a neighbouring row.
+  template <typename Open>
+  static void pushRuns(int from, int to, const Open& open, std::vector<std::int32_t>& stack) {
+    bool inRun = false;
+    for (int i = from; i <= to; ++i) {
+      const bool isOpen = open(i);
+      if (isOpen && !inRun) stack.push_back(i);
+      inRun = isOpen;
+    }
+  }
+
+  Display& display_;
+  PenState& pen_;
+  const ModeSpec& spec_;
+  std::uint8_t* page_;
+  std::string_view macro_;
+  std::size_t position_ = 0;
+  bool blindNext_ = false;
+  bool returnNext_ = false;
+};
+
+void Display::drawMacro(std::string_view macro) {
+  if (mode_ == 0) throw IllegalFunctionCall("drawMacro", std::string(macro));
+  MacroInterpreter(*this, macro).run();
+}
+
+}  // namespace vex

@@ -1,0 +1,18 @@
+// Writing a page of the display out: as a PNG picture or as the text of its cells.
+#pragma once
+
+#include <string>
+
+#include "platform/display/display.h"
+
+namespace vex {
+
+// The page at native resolution in the current mode's colours; throws std::runtime_error
+// naming the path when the file cannot be written.
+void writePng(const std::string& path, const Display& display, int page);
+
+// The page's text cells: 25 lines of UTF-8, each with every column (trailing blanks kept) and
+// a newline.
+std::string textDump(const Display& display, int page);
+
+}  // namespace vex
