@@ -1,0 +1,165 @@
+#include "frontend/demo.h"
+
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+namespace vex {
+namespace {
+
+constexpr double secondsPerDay = 86400.0;
+
+struct LineReader {
+  std::string_view text;
+  std::size_t position = 0;
+  int number = 0;
+
+  bool next(std::string_view& line) {
+    if (position >= text.size()) return false;
+    std::size_t end = text.find('\n', position);
+    if (end == std::string_view::npos) end = text.size();
+    line = text.substr(position, end - position);
+    position = end + 1;
+    ++number;
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    return true;
+  }
+};
+
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
+
+std::string_view trim(std::string_view s) {
+  while (!s.empty() && isBlank(s.front())) s.remove_prefix(1);
+  while (!s.empty() && isBlank(s.back())) s.remove_suffix(1);
+  return s;
+}
+
+std::vector<std::string_view> words(std::string_view s) {
+  std::vector<std::string_view> out;
+  std::size_t i = 0;
+  while (i < s.size()) {
+    while (i < s.size() && isBlank(s[i])) ++i;
+    std::size_t start = i;
+    while (i < s.size() && !isBlank(s[i])) ++i;
+    if (i > start) out.push_back(s.substr(start, i - start));
+  }
+  return out;
+}
+
+bool ignored(std::string_view line) {
+  std::string_view t = trim(line);
+  return t.empty() || t.front() == '#';
+}
+
+class Parser {
+ public:
+  Parser(std::string_view text, const std::string& fileName) : reader_{text}, file_(fileName) {}
+
+  Demo run() {
+    std::string_view line;
+    if (!nextLine(line)) fail(0, "empty demo, expected \"" + std::string(demoHeader) + "\"");
+    if (trim(line) != demoHeader) fail("expected \"" + std::string(demoHeader) + "\"");
+    if (!nextLine(line)) fail(0, "missing \"clock SECONDS\" line");
+    demo_.clock = parseClock(line);
+    while (nextLine(line)) demo_.frames.push_back(parseFrame(line));
+    return demo_;
+  }
+
+ private:
+  bool nextLine(std::string_view& line) {
+    while (reader_.next(line)) {
+      if (!ignored(line)) return true;
+    }
+    return false;
+  }
+
+  [[noreturn]] void fail(const std::string& problem) const { fail(reader_.number, problem); }
+
+  [[noreturn]] void fail(int lineNumber, const std::string& problem) const {
+    std::string where = lineNumber > 0 ? file_ + ":" + std::to_string(lineNumber) : file_;
+    throw DemoError(where + ": " + problem);
+  }
+
+  double parseClock(std::string_view line) const {
+    std::vector<std::string_view> w = words(line);
+    if (w.size() != 2 || w[0] != "clock") fail("expected \"clock SECONDS\"");
+    double value = 0;
+    auto [end, error] = std::from_chars(w[1].data(), w[1].data() + w[1].size(), value);
+    if (error != std::errc() || end != w[1].data() + w[1].size() || !std::isfinite(value)) {
+      fail("clock \"" + std::string(w[1]) + "\" is not a number");
+    }
+    if (value < 0 || value >= secondsPerDay) fail("clock must be from 0 to below 86400");
+    return value;
+  }
+
+  DemoFrame parseFrame(std::string_view line) const {
+    std::vector<std::string_view> w = words(line);
+    DemoFrame frame;
+    auto [end, error] = std::from_chars(w[0].data(), w[0].data() + w[0].size(), frame.frame);
+    if (error != std::errc() || end != w[0].data() + w[0].size() || frame.frame < 1) {
+      fail("frame \"" + std::string(w[0]) + "\" is not a frame number from 1");
+    }
+    if (!demo_.frames.empty() && frame.frame <= demo_.frames.back().frame) {
+      fail("frame " + std::to_string(frame.frame) + " does not follow frame " +
+           std::to_string(demo_.frames.back().frame));
+    }
+    if (w.size() < 2) fail("frame " + std::to_string(frame.frame) + " has no scan codes");
+    for (std::size_t i = 1; i < w.size(); ++i) frame.bytes.push_back(parseByte(w[i]));
+    return frame;
+  }
+
+  std::uint8_t parseByte(std::string_view word) const {
+    unsigned value = 0;
+    auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value, 16);
+    if (word.size() > 2 || error != std::errc() || end != word.data() + word.size()) {
+      fail("\"" + std::string(word) + "\" is not a hex byte");
+    }
+    return static_cast<std::uint8_t>(value);
+  }
+
+  LineReader reader_;
+  std::string file_;
+  Demo demo_;
+};
+
+std::string hexByte(std::uint8_t byte) {
+  constexpr char digits[] = "0123456789abcdef";
+  return {digits[byte >> 4], digits[byte & 0x0F]};
+}
+
+}  // namespace
+
+Demo parseDemo(std::string_view text, const std::string& fileName) {
+  return Parser(text, fileName).run();
+}
+
+Demo readDemoFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw DemoError(path + ": cannot be read");
+  std::ostringstream text;
+  text << in.rdbuf();
+  if (in.bad()) throw DemoError(path + ": cannot be read");
+  return parseDemo(text.str(), path);
+}
+
+std::string formatDemo(const Demo& demo) {
+  char clock[32];
+  auto result = std::to_chars(clock, clock + sizeof clock, demo.clock);
+  std::string out = std::string(demoHeader) + "\nclock " + std::string(clock, result.ptr) + "\n";
+  for (const DemoFrame& frame : demo.frames) {
+    out += std::to_string(frame.frame);
+    for (std::uint8_t byte : frame.bytes) out += " " + hexByte(byte);
+    out += "\n";
+  }
+  return out;
+}
+
+void DemoRecorder::add(int frame, std::uint8_t byte) {
+  if (demo_.frames.empty() || demo_.frames.back().frame != frame) {
+    demo_.frames.push_back(DemoFrame{frame, {}});
+  }
+  demo_.frames.back().bytes.push_back(byte);
+}
+
+}  // namespace vex

@@ -1,0 +1,47 @@
+// Demo files: a run's clock value and the scan code bytes the keyboard sent, by frame.
+#pragma once
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vex {
+
+struct DemoFrame {
+  int frame = 0;  // 1 is the first frame of play
+  std::vector<std::uint8_t> bytes;
+  bool operator==(const DemoFrame&) const = default;
+};
+
+struct Demo {
+  double clock = 0;  // the value the random generator was seeded with
+  std::vector<DemoFrame> frames;  // ascending, no frame twice
+  bool operator==(const Demo&) const = default;
+};
+
+// what() is one line: "FILE:LINE: problem" (or "FILE: problem" when no line is to blame).
+class DemoError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+inline constexpr std::string_view demoHeader = "vexshard-demo 1";
+
+Demo parseDemo(std::string_view text, const std::string& fileName);
+Demo readDemoFile(const std::string& path);
+std::string formatDemo(const Demo& demo);
+
+// Collects a run's bytes by frame while it is played.
+class DemoRecorder {
+ public:
+  void setClock(double clock) { demo_.clock = clock; }
+  void add(int frame, std::uint8_t byte);
+  const Demo& demo() const { return demo_; }
+
+ private:
+  Demo demo_;
+};
+
+}  // namespace vex

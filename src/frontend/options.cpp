@@ -1,0 +1,160 @@
+#include "frontend/options.h"
+
+#include <charconv>
+#include <cmath>
+
+#include <CLI/CLI.hpp>
+
+namespace vex {
+namespace {
+
+constexpr int maxFps = 1000;
+constexpr int maxScale = 16;
+
+struct RawOptions {
+  std::string record, replay, trace, audioOut;
+  std::vector<std::string> screenshots, textDumps;
+  std::string filter = "sharp";
+  double clock = 0;
+  long frames = -1;
+  int fps = 60;
+  int scale = 0;
+};
+
+void addOptions(CLI::App& app, RawOptions& raw, Options& options) {
+  app.add_flag("--headless", options.headless,
+               "No window and no audio device; time is virtual, frames run as fast as they can");
+  app.add_option("--record", raw.record, "Write this run's demo to FILE")->type_name("FILE");
+  app.add_option("--replay", raw.replay, "Take the key codes from a demo")->type_name("FILE");
+  app.add_option("--clock", raw.clock, "Headless: the clock reading at start, 0 <= s < 86400")
+      ->type_name("SECONDS");
+  app.add_option("--frames", raw.frames, "End play after frame N if it is still running")
+      ->type_name("N")
+      ->check(CLI::NonNegativeNumber);
+  app.add_option("--fps", raw.fps, "Frames per second, 0 = unpaced (default 60)")
+      ->type_name("N")
+      ->check(CLI::Range(0, maxFps));
+  app.add_option("--trace", raw.trace, "Write one JSON object per frame to FILE")
+      ->type_name("FILE");
+  app.add_option("--screenshot", raw.screenshots,
+                 "PNG of the screen at WHEN: a frame number, title or farewell (repeatable)")
+      ->type_name("WHEN:FILE");
+  app.add_option("--text-dump", raw.textDumps,
+                 "The text cells at WHEN as 25 lines of UTF-8 (repeatable)")
+      ->type_name("WHEN:FILE");
+  app.add_option("--audio-out", raw.audioOut, "The speaker signal as a 16-bit mono WAV")
+      ->type_name("FILE");
+  app.add_flag("--mute", options.mute, "Keep the sound running silent (Ctrl+F8 toggles)");
+  app.add_option("--scale", raw.scale, "Window size as N times 320x240")
+      ->type_name("N")
+      ->check(CLI::Range(1, maxScale));
+  app.add_flag("--fullscreen", options.fullscreen, "Start in desktop fullscreen");
+  app.add_option("--filter", raw.filter, "Scaling: sharp (default) or nearest")
+      ->type_name("sharp|nearest")
+      ->check(CLI::IsMember({"sharp", "nearest"}));
+  app.set_version_flag("--version", std::string("vexshard ") + programVersion);
+}
+
+bool parseFrameNumber(const std::string& text, int& frame) {
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), frame);
+  return error == std::errc() && end == text.data() + text.size();
+}
+
+// The checks CLI11 cannot make alone; an empty string when all is well.
+std::string checkRaw(const RawOptions& raw, const CLI::App& app, Options& options) {
+  if (app.count("--clock") > 0) {
+    if (!options.headless) return "--clock needs --headless";
+    if (!std::isfinite(raw.clock) || raw.clock < 0 || raw.clock >= 86400) {
+      return "--clock must be from 0 to below 86400";
+    }
+  }
+  std::string problem;
+  for (const std::string& text : raw.screenshots) {
+    auto request = parseCaptureRequest(text, &problem);
+    if (!request) return "--screenshot: " + problem;
+    options.screenshots.push_back(*request);
+  }
+  for (const std::string& text : raw.textDumps) {
+    auto request = parseCaptureRequest(text, &problem);
+    if (!request) return "--text-dump: " + problem;
+    options.textDumps.push_back(*request);
+  }
+  return {};
+}
+
+void adopt(const RawOptions& raw, const CLI::App& app, Options& options) {
+  auto given = [&app](const char* name) { return app.count(name) > 0; };
+  if (given("--record")) options.recordPath = raw.record;
+  if (given("--replay")) options.replayPath = raw.replay;
+  if (given("--trace")) options.tracePath = raw.trace;
+  if (given("--audio-out")) options.audioOutPath = raw.audioOut;
+  if (given("--frames")) options.frameLimit = raw.frames;
+  if (given("--scale")) options.scale = raw.scale;
+  options.clock = raw.clock;
+  options.fps = raw.fps;
+  options.filter = raw.filter == "nearest" ? ScaleFilter::nearest : ScaleFilter::sharp;
+}
+
+std::string oneLine(std::string text) {
+  while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+  for (char& c : text) {
+    if (c == '\n') c = ' ';
+  }
+  return text;
+}
+
+ParsedCommandLine failure(const std::string& problem) {
+  return ParsedCommandLine{std::nullopt, 2, {}, "vexshard: " + oneLine(problem)};
+}
+
+}  // namespace
+
+std::optional<CaptureRequest> parseCaptureRequest(const std::string& text, std::string* problem) {
+  const std::size_t colon = text.find(':');
+  if (colon == std::string::npos || colon + 1 == text.size()) {
+    *problem = "\"" + text + "\" is not WHEN:FILE";
+    return std::nullopt;
+  }
+  CaptureRequest request;
+  const std::string when = text.substr(0, colon);
+  request.path = text.substr(colon + 1);
+  if (when == "title") {
+    request.when = CaptureRequest::When::title;
+  } else if (when == "farewell") {
+    request.when = CaptureRequest::When::farewell;
+  } else if (parseFrameNumber(when, request.frame) && request.frame >= 1) {
+    request.when = CaptureRequest::When::frame;
+  } else {
+    *problem = "\"" + when + "\" is not a frame number from 1, title or farewell";
+    return std::nullopt;
+  }
+  return request;
+}
+
+ParsedCommandLine parseCommandLine(int argc, const char* const* argv) {
+  CLI::App app("VEXSHARD: steer the ship, shoot the rocks.", "vexshard");
+  RawOptions raw;
+  Options options;
+  addOptions(app, raw, options);
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::CallForHelp&) {
+    return ParsedCommandLine{std::nullopt, 0, app.help(), {}};
+  } catch (const CLI::CallForVersion&) {
+    return ParsedCommandLine{std::nullopt, 0, std::string("vexshard ") + programVersion + "\n", {}};
+  } catch (const CLI::ParseError& error) {
+    return failure(error.what());
+  }
+  if (std::string problem = checkRaw(raw, app, options); !problem.empty()) return failure(problem);
+  adopt(raw, app, options);
+  if (options.replayPath) {
+    try {
+      options.replay = readDemoFile(*options.replayPath);
+    } catch (const DemoError& error) {
+      return failure(error.what());
+    }
+  }
+  return ParsedCommandLine{std::move(options), 0, {}, {}};
+}
+
+}  // namespace vex

@@ -1,0 +1,57 @@
+// The command line of vexshard: what a run is asked to do, checked before anything starts.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "frontend/demo.h"
+
+namespace vex {
+
+// When a screenshot or text dump is taken.
+struct CaptureRequest {
+  enum class When { frame, title, farewell };
+  When when = When::frame;
+  int frame = 0;  // for When::frame: after that frame's page copy
+  std::string path;
+  bool operator==(const CaptureRequest&) const = default;
+};
+
+enum class ScaleFilter { sharp, nearest };
+
+struct Options {
+  bool headless = false;
+  std::optional<std::string> recordPath;
+  std::optional<std::string> replayPath;
+  std::optional<Demo> replay;
+  double clock = 0;  // headless start reading
+  std::optional<long> frameLimit;
+  int fps = 60;  // 0 = unpaced
+  std::optional<std::string> tracePath;
+  std::vector<CaptureRequest> screenshots;
+  std::vector<CaptureRequest> textDumps;
+  std::optional<std::string> audioOutPath;
+  bool mute = false;
+  std::optional<int> scale;
+  bool fullscreen = false;
+  ScaleFilter filter = ScaleFilter::sharp;
+};
+
+// Either options to run with, or a way to end at once: --help and --version print to
+// standard output and end with 0; a bad command line has one line for standard error and 2.
+struct ParsedCommandLine {
+  std::optional<Options> options;
+  int exitCode = 0;
+  std::string output;  // for standard output
+  std::string error;   // one line, for standard error
+};
+
+inline constexpr const char* programVersion = "1.0.0";
+
+ParsedCommandLine parseCommandLine(int argc, const char* const* argv);
+
+// "WHEN:FILE" as --screenshot and --text-dump take it; nullopt with *problem set when bad.
+std::optional<CaptureRequest> parseCaptureRequest(const std::string& text, std::string* problem);
+
+}  // namespace vex

@@ -1,0 +1,221 @@
+#include "sdl/sdl_window.h"
+
+#include <SDL.h>
+
+#include <array>
+#include <set>
+#include <utility>
+
+#include "sdl/scancode_map.h"
+#include "sdl/window_geometry.h"
+
+namespace vex {
+
+struct SdlWindow::Impl {
+  bool sharp = true;
+  SDL_Window* window = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  SDL_Texture* page = nullptr;     // the page at native size, one texel per pixel
+  SDL_Texture* enlarged = nullptr; // the page enlarged by whole factors
+  Size pageSize;
+  Size enlargedSize;
+  std::set<int> heldKeys;  // sent presses whose release is still due
+  std::set<int> hotKeys;   // pressed as a window command, so their release is not sent
+
+  ~Impl() {
+    if (enlarged != nullptr) SDL_DestroyTexture(enlarged);
+    if (page != nullptr) SDL_DestroyTexture(page);
+    if (renderer != nullptr) SDL_DestroyRenderer(renderer);
+    if (window != nullptr) SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+
+  bool ensurePageTexture(Size size) {
+    if (page != nullptr && pageSize == size) return true;
+    if (page != nullptr) SDL_DestroyTexture(page);
+    page = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                             size.w, size.h);
+    pageSize = size;
+    if (page != nullptr) SDL_SetTextureScaleMode(page, SDL_ScaleModeNearest);
+    return page != nullptr;
+  }
+
+  bool ensureEnlargedTexture(Size size) {
+    if (enlarged != nullptr && enlargedSize == size) return true;
+    if (enlarged != nullptr) SDL_DestroyTexture(enlarged);
+    enlarged = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                 size.w, size.h);
+    enlargedSize = size;
+    if (enlarged != nullptr) SDL_SetTextureScaleMode(enlarged, SDL_ScaleModeLinear);
+    return enlarged != nullptr;
+  }
+
+  void upload(const Display& display) {
+    std::array<Uint32, 256> colours{};
+    for (int i = 0; i < 16; ++i) {
+      const Rgb rgb = display.colourOf(static_cast<std::uint8_t>(i));
+      colours[static_cast<std::size_t>(i)] = 0xFF000000u | Uint32{rgb.r} << 16 |
+                                             Uint32{rgb.g} << 8 | Uint32{rgb.b};
+    }
+    void* texels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(page, nullptr, &texels, &pitch) != 0) return;
+    std::span<const std::uint8_t> pixels = display.visiblePixels();
+    for (int y = 0; y < pageSize.h; ++y) {
+      auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(texels) + y * pitch);
+      const std::size_t base = static_cast<std::size_t>(y) * static_cast<std::size_t>(pageSize.w);
+      for (int x = 0; x < pageSize.w; ++x) {
+        row[x] = colours[pixels[base + static_cast<std::size_t>(x)]];
+      }
+    }
+    SDL_UnlockTexture(page);
+  }
+
+  void draw(const PixelRect& target) {
+    const SDL_Rect destination{target.x, target.y, target.w, target.h};
+    const Size factors = sharpFactors(pageSize, {target.w, target.h});
+    const Size size{pageSize.w * factors.w, pageSize.h * factors.h};
+    if (sharp && ensureEnlargedTexture(size)) {
+      SDL_SetRenderTarget(renderer, enlarged);
+      SDL_RenderCopy(renderer, page, nullptr, nullptr);
+      SDL_SetRenderTarget(renderer, nullptr);
+      SDL_RenderCopy(renderer, enlarged, nullptr, &destination);
+    } else {
+      SDL_RenderCopy(renderer, page, nullptr, &destination);
+    }
+  }
+
+  void sendKey(WindowListener& listener, int scancode, bool pressed) {
+    const Set1Bytes bytes = set1Bytes(scancode, pressed);
+    if (bytes.count > 0) {
+      listener.keyBytes(std::span(bytes.bytes.data(), static_cast<std::size_t>(bytes.count)));
+    }
+  }
+
+  void releaseHeldKeys(WindowListener& listener) {
+    for (int scancode : std::exchange(heldKeys, {})) sendKey(listener, scancode, false);
+  }
+
+  // A window command rather than a key for the game; true when it was one.
+  bool windowCommand(const SDL_KeyboardEvent& key, WindowListener& listener, SdlWindow& owner) {
+    const SDL_Scancode code = key.keysym.scancode;
+    const Uint16 mods = key.keysym.mod;
+    const bool alt = (mods & KMOD_ALT) != 0;
+    const bool ctrl = (mods & KMOD_CTRL) != 0;
+    if (code == SDL_SCANCODE_F11 || (alt && code == SDL_SCANCODE_RETURN)) {
+      owner.toggleFullscreen();
+    } else if (code == SDL_SCANCODE_F12) {
+      listener.screenshotRequested();
+    } else if (ctrl && code == SDL_SCANCODE_F8) {
+      listener.muteToggled();
+    } else {
+      return false;
+    }
+    return true;
+  }
+
+  void keyDown(const SDL_KeyboardEvent& key, WindowListener& listener, SdlWindow& owner) {
+    if (key.repeat != 0) return;  // the port already holds a held key's code
+    const int code = static_cast<int>(key.keysym.scancode);
+    if (heldKeys.contains(code) || hotKeys.contains(code)) return;
+    if (windowCommand(key, listener, owner)) {
+      hotKeys.insert(code);
+      return;
+    }
+    heldKeys.insert(code);
+    sendKey(listener, code, true);
+  }
+
+  void keyUp(const SDL_KeyboardEvent& key, WindowListener& listener) {
+    const int code = static_cast<int>(key.keysym.scancode);
+    if (hotKeys.erase(code) > 0) return;
+    if (heldKeys.erase(code) > 0) sendKey(listener, code, false);
+  }
+};
+
+SdlWindow::SdlWindow(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+SdlWindow::~SdlWindow() = default;
+
+namespace {
+
+int startScale(const WindowSettings& settings) {
+  if (settings.scale) return *settings.scale;
+  SDL_Rect usable{};
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 2;
+  return defaultWindowScale(usable.w, usable.h);
+}
+
+std::string sdlProblem(const char* what) { return std::string(what) + ": " + SDL_GetError(); }
+
+}  // namespace
+
+std::unique_ptr<SdlWindow> SdlWindow::open(const WindowSettings& settings, std::string* error) {
+  // Ctrl+C is the program's to handle, so it can stop the sound and end cleanly.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    *error = sdlProblem("cannot start video");
+    return nullptr;
+  }
+  auto impl = std::make_unique<Impl>();
+  impl->sharp = settings.sharp;
+  const int scale = startScale(settings);
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (settings.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  impl->window = SDL_CreateWindow("VEXSHARD", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                  minimumWindowSize.w * scale, minimumWindowSize.h * scale, flags);
+  if (impl->window == nullptr) {
+    *error = sdlProblem("cannot open a window");
+    return nullptr;
+  }
+  SDL_SetWindowMinimumSize(impl->window, minimumWindowSize.w, minimumWindowSize.h);
+  impl->renderer = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_TARGETTEXTURE);
+  if (impl->renderer == nullptr) impl->renderer = SDL_CreateRenderer(impl->window, -1, 0);
+  if (impl->renderer == nullptr) {
+    *error = sdlProblem("cannot draw in the window");
+    return nullptr;
+  }
+  SDL_StopTextInput();
+  return std::unique_ptr<SdlWindow>(new SdlWindow(std::move(impl)));
+}
+
+void SdlWindow::present(const Display& display) {
+  Impl& s = *impl_;
+  if (!s.ensurePageTexture({display.width(), display.height()})) return;
+  s.upload(display);
+  int outputWidth = 0;
+  int outputHeight = 0;
+  SDL_GetRendererOutputSize(s.renderer, &outputWidth, &outputHeight);
+  SDL_SetRenderDrawColor(s.renderer, 0, 0, 0, 255);
+  SDL_RenderClear(s.renderer);
+  s.draw(letterbox(outputWidth, outputHeight));
+  SDL_RenderPresent(s.renderer);
+}
+
+void SdlWindow::pumpEvents(WindowListener& listener) {
+  SDL_Event event;
+  while (SDL_PollEvent(&event) != 0) {
+    switch (event.type) {
+      case SDL_QUIT:
+        listener.closeRequested();
+        break;
+      case SDL_WINDOWEVENT:
+        if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) impl_->releaseHeldKeys(listener);
+        break;
+      case SDL_KEYDOWN:
+        impl_->keyDown(event.key, listener, *this);
+        break;
+      case SDL_KEYUP:
+        impl_->keyUp(event.key, listener);
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+void SdlWindow::toggleFullscreen() {
+  const bool full = (SDL_GetWindowFlags(impl_->window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  SDL_SetWindowFullscreen(impl_->window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+}  // namespace vex
