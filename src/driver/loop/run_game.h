@@ -1,0 +1,10 @@
+// The program's course: title, the frame loop of play, farewell.
+#pragma once
+
+#include "driver/game.h"
+
+namespace vex {
+
+void runGame(Game& game);
+
+}  // namespace vex
