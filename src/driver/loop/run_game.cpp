@@ -1,0 +1,25 @@
+// The program's course: title, the frame loop of play, farewell.
+#include "driver/loop/run_game.h"
+
+#include "driver/keyboard.h"
+#include "present/frame_render.h"
+#include "present/screens.h"
+#include "sim/ship_motion.h"
+
+namespace vex {
+
+// runState is looked at only here, so the frame that ends play is updated and drawn in full.
+void runGame(Game& game) {
+  showTitle(game);
+  Host& host = game.platform.host;
+  host.playBegins();
+  while (game.state.runState > 0 && !host.playLimitReached()) {
+    pollKeyboard(game);
+    updateWorld(game);
+    renderFrame(game);
+    host.frameDone();
+  }
+  showFarewell(game);
+}
+
+}  // namespace vex
