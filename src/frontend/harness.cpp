@@ -1,0 +1,112 @@
+#include "frontend/harness.h"
+
+#include <csignal>
+#include <iostream>
+
+#include "platform/display/screenshot.h"
+
+namespace vex {
+namespace {
+
+volatile std::sig_atomic_t interrupted = 0;
+
+extern "C" void noteInterrupt(int) { interrupted = 1; }
+
+bool isDue(const CaptureRequest& request, CaptureRequest::When when, int frame) {
+  return request.when == when && (when != CaptureRequest::When::frame || request.frame == frame);
+}
+
+}  // namespace
+
+void installInterruptHandler() { std::signal(SIGINT, noteInterrupt); }
+bool interruptRequested() { return interrupted != 0; }
+
+Harness::Harness(Parts parts)
+    : options_(parts.options),
+      display_(parts.display),
+      clock_(parts.clock),
+      keyboard_(parts.keyboard),
+      sound_(parts.sound),
+      random_(parts.random) {
+  if (options_.tracePath) trace_ = std::make_unique<TraceWriter>(*options_.tracePath);
+}
+
+void Harness::keyBytes(std::span<const std::uint8_t> bytes) {
+  if (options_.replay) return;  // the demo plays; only closing the window is heard
+  // Bytes sent before a frame's poll are that frame's; during the title, frame 1's.
+  const int frame = framesPolled_ + 1;
+  for (std::uint8_t byte : bytes) {
+    keyboard_.send(byte);
+    recorder_.add(frame, byte);
+  }
+}
+
+void Harness::programEnds() { capture(CaptureRequest::When::farewell, 0); }
+
+Demo Harness::recordedDemo() const {
+  Demo demo = recorder_.demo();
+  demo.clock = random_.seedUsed().value_or(0.0);
+  return demo;
+}
+
+void Harness::titlePauseEnded() {
+  if (interruptRequested()) throw EndRequested{};
+  capture(CaptureRequest::When::title, 0);
+}
+
+void Harness::levelPlaced() {
+  if (state_ != nullptr) placed_ = state_->rockTable;
+}
+
+void Harness::playBegins() { writeTrace(0, std::nullopt); }
+
+void Harness::frameDone() {
+  ++framesRun_;
+  writeTrace(framesRun_, keyboard_.lastRead());
+  capture(CaptureRequest::When::frame, framesRun_);
+  if (betweenFrames_) betweenFrames_();
+  if (interruptRequested()) throw EndRequested{};
+}
+
+bool Harness::playLimitReached() {
+  if (options_.frameLimit && framesRun_ >= *options_.frameLimit) return true;
+  feedReplay(framesRun_ + 1);
+  framesPolled_ = framesRun_ + 1;
+  return false;
+}
+
+void Harness::feedReplay(int frame) {
+  if (!options_.replay) return;
+  const std::vector<DemoFrame>& frames = options_.replay->frames;
+  while (replayIndex_ < frames.size() && frames[replayIndex_].frame <= frame) {
+    for (std::uint8_t byte : frames[replayIndex_].bytes) {
+      keyboard_.send(byte);
+      recorder_.add(frame, byte);
+    }
+    ++replayIndex_;
+  }
+}
+
+void Harness::capture(CaptureRequest::When when, int frame) {
+  const int page = display_.visiblePage();
+  for (const CaptureRequest& request : options_.screenshots) {
+    if (isDue(request, when, frame)) writePng(request.path, display_, page);
+  }
+  for (const CaptureRequest& request : options_.textDumps) {
+    if (!isDue(request, when, frame)) continue;
+    std::ofstream out(request.path, std::ios::binary);
+    out << textDump(display_, page);
+    if (!out) throw std::runtime_error(request.path + ": cannot be written");
+  }
+}
+
+void Harness::writeTrace(int frame, std::optional<std::uint8_t> scanCode) {
+  std::vector<std::string> cues = sound_.takeCues();
+  std::optional<RecordTable<RockRecord>> placed = std::exchange(placed_, std::nullopt);
+  if (!trace_) return;
+  TraceFrame record{frame, clock_.clockSeconds(), scanCode, state_, std::move(placed),
+                    std::move(cues)};
+  trace_->write(record);
+}
+
+}  // namespace vex

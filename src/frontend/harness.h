@@ -1,0 +1,80 @@
+// The host around one run of the game: trace, captures, demo recording and replay, the frame
+// limit, and what happens between frames (presenting and pacing, or virtual time).
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+
+#include "driver/game.h"
+#include "frontend/demo.h"
+#include "frontend/emulated_keyboard.h"
+#include "frontend/options.h"
+#include "frontend/recording_services.h"
+#include "frontend/trace.h"
+
+namespace vex {
+
+// Thrown from a hook to end the program at once (the window closed, Ctrl+C).
+struct EndRequested {};
+
+class Harness : public Host {
+ public:
+  struct Parts {
+    const Options& options;
+    const Display& display;
+    ClockService& clock;
+    EmulatedKeyboard& keyboard;
+    CueRecordingSound& sound;
+    SeedingRandom& random;
+  };
+
+  explicit Harness(Parts parts);
+
+  void attach(const GameState& state) { state_ = &state; }
+  // What runs after each frame's captures: present and pace, or move virtual time on.
+  void setBetweenFrames(std::function<void()> step) { betweenFrames_ = std::move(step); }
+
+  // Bytes from the real keyboard; ignored during a replay.
+  void keyBytes(std::span<const std::uint8_t> bytes);
+  // The program ends normally: the farewell captures.
+  void programEnds();
+  // The demo of the run so far.
+  Demo recordedDemo() const;
+  int framesRun() const { return framesRun_; }
+
+  void titlePauseEnded() override;
+  void levelPlaced() override;
+  void playBegins() override;
+  void frameDone() override;
+  bool playLimitReached() override;
+
+ private:
+  void capture(CaptureRequest::When when, int frame);
+  void writeTrace(int frame, std::optional<std::uint8_t> scanCode);
+  void feedReplay(int frame);
+
+  const Options& options_;
+  const Display& display_;
+  ClockService& clock_;
+  EmulatedKeyboard& keyboard_;
+  CueRecordingSound& sound_;
+  SeedingRandom& random_;
+  const GameState* state_ = nullptr;
+  std::unique_ptr<TraceWriter> trace_;
+  DemoRecorder recorder_;
+  std::optional<RecordTable<RockRecord>> placed_;
+  std::function<void()> betweenFrames_;
+  std::size_t replayIndex_ = 0;
+  int framesRun_ = 0;
+  int framesPolled_ = 0;
+};
+
+// Where an end-of-run signal (SIGINT) is noted; the hooks check it.
+void installInterruptHandler();
+bool interruptRequested();
+
+}  // namespace vex

@@ -1,0 +1,11 @@
+// The vexshard program: reads the command line, plays one game in a window or headless, and
+// turns every way of ending into an exit status.
+#pragma once
+
+namespace vex {
+
+// 0: the game ended (or the window was closed); 1: no display, a stop on "Illegal function
+// call" or an output that could not be written; 2: a bad command line or demo.
+int runProgram(int argc, const char* const* argv);
+
+}  // namespace vex

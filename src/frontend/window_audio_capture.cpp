@@ -1,0 +1,47 @@
+#include "frontend/window_audio_capture.h"
+
+#include <algorithm>
+#include <cmath>
+#include <span>
+
+namespace vex {
+
+void WindowAudioCapture::attach(SoundSystem& sound) {
+  sound.setEntryObserver([this](const SoundingEntry& entry) {
+    const std::lock_guard lock(mutex_);
+    entries_.push_back(entry);
+  });
+}
+
+std::vector<std::int16_t> WindowAudioCapture::render(double endSeconds) const {
+  std::vector<SoundingEntry> entries;
+  {
+    const std::lock_guard lock(mutex_);
+    entries = entries_;
+  }
+  const auto sampleAt = [](double seconds) {
+    return static_cast<std::int64_t>(std::llround(std::max(0.0, seconds) * speakerSampleRateHz));
+  };
+  const std::int64_t total = sampleAt(endSeconds);
+  std::vector<std::int16_t> out(static_cast<std::size_t>(total));
+  SoundQueue queue;
+  SpeakerPlayer player(queue);
+  std::int64_t position = 0;
+  const auto renderTo = [&](std::int64_t end) {
+    end = std::clamp(end, position, total);
+    player.render(std::span(out).subspan(static_cast<std::size_t>(position),
+                                         static_cast<std::size_t>(end - position)));
+    position = end;
+  };
+  // Each entry is queued as it started on the device, so idle gaps stay where they were.
+  for (const SoundingEntry& entry : entries) {
+    renderTo(sampleAt(entry.startSeconds));
+    if (!queue.hasRoom()) continue;
+    queue.push(SoundEntry{entry.frequencyHz, entry.durationSeconds});
+    queue.publish();
+  }
+  renderTo(total);
+  return out;
+}
+
+}  // namespace vex
