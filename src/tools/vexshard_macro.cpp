@@ -1,1 +1,78 @@
-int main() { return 0; }
+// vexshard-macro: tries macro strings outside the game; one function per subcommand.
+#include <CLI/CLI.hpp>
+
+#include <fstream>
+#include <iostream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/display/display.h"
+#include "platform/display/screenshot.h"
+#include "platform/error.h"
+
+namespace {
+
+constexpr int exitIllegalCall = 1;
+constexpr int exitUsage = 2;
+
+struct DrawOptions {
+  int mode = 7;
+  std::string pngPath;
+  std::string textDumpPath;
+  std::vector<std::string> macros;
+};
+
+void addDrawCommand(CLI::App& app, DrawOptions& options) {
+  CLI::App* draw = app.add_subcommand("draw", "Draw graphics macro strings on a page");
+  draw->add_option("--mode", options.mode, "Screen mode: 7 (320x200, 16 colours) or 2 (640x200)")
+      ->check(CLI::IsMember({7, 2}));
+  draw->add_option("--png", options.pngPath, "Write the page as a PNG picture");
+  draw->add_option("--text-dump", options.textDumpPath, "Write the page's text cells as UTF-8");
+  draw->add_option("STRING", options.macros, "Macro strings, drawn in order with one pen")
+      ->required();
+}
+
+void writeTextDump(const std::string& path, const vex::Display& display) {
+  std::ofstream file(path, std::ios::binary);
+  file << vex::textDump(display, display.activePage());
+  if (!file.flush()) throw std::runtime_error("cannot write text dump " + path);
+}
+
+int runDraw(const DrawOptions& options) {
+  vex::Display display;
+  try {
+    // Active and visible page 0, so the page drawn on is the page written out.
+    display.setScreenMode(options.mode, 0, 0, 0);
+    for (const std::string& macro : options.macros) display.drawMacro(macro);
+  } catch (const vex::IllegalFunctionCall& error) {
+    std::cerr << error.what() << " in " << error.operation() << ": \"" << error.argument()
+              << "\"\n";
+    return exitIllegalCall;
+  }
+  if (!options.pngPath.empty()) vex::writePng(options.pngPath, display, display.activePage());
+  if (!options.textDumpPath.empty()) writeTextDump(options.textDumpPath, display);
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CLI::App app{"vexshard-macro: try VEXSHARD's macro strings"};
+  app.require_subcommand(1);
+  DrawOptions drawOptions;
+  addDrawCommand(app, drawOptions);
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& error) {
+    const int code = app.exit(error);
+    return code == 0 ? 0 : exitUsage;
+  }
+  try {
+    if (app.got_subcommand("draw")) return runDraw(drawOptions);
+  } catch (const std::exception& error) {
+    std::cerr << "vexshard-macro: " << error.what() << "\n";
+    return exitIllegalCall;
+  }
+  return exitUsage;
+}
