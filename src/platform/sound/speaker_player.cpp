@@ -5,6 +5,31 @@
 
 namespace vex {
 
+// One step of a square wave of dt periods per sample, with the polynomial band-limited step
+// smoothing each edge over the samples next to it.
+struct SquareOscillator {
+  double dt;
+  double perDt;
+
+  double correction(double t) const {
+    if (t < dt) {
+      const double x = t * perDt;
+      return x + x - x * x - 1.0;
+    }
+    if (t > 1.0 - dt) {
+      const double x = (t - 1.0) * perDt;
+      return x * x + x + x + 1.0;
+    }
+    return 0.0;
+  }
+
+  double sample(double phase) const {
+    const double naive = phase < 0.5 ? 1.0 : -1.0;
+    const double falling = phase < 0.5 ? phase + 0.5 : phase - 0.5;
+    return naive + correction(phase) - correction(falling);
+  }
+};
+
 namespace {
 
 constexpr double sampleRate = speakerSampleRateHz;
@@ -13,28 +38,9 @@ constexpr double rampStep = 1.0 / speakerRampSamples;
 // A square wave has no partial below the Nyquist frequency once its fundamental is above it.
 bool audible(int frequencyHz) { return frequencyHz > 0 && 2 * frequencyHz < speakerSampleRateHz; }
 
-// The polynomial band-limited step's correction near an edge at phase 0 (t in periods).
-double blepCorrection(double t, double dt) {
-  if (t < dt) {
-    const double x = t / dt;
-    return x + x - x * x - 1.0;
-  }
-  if (t > 1.0 - dt) {
-    const double x = (t - 1.0) / dt;
-    return x * x + x + x + 1.0;
-  }
-  return 0.0;
-}
-
-double squareSample(double phase, double dt) {
-  const double naive = phase < 0.5 ? 1.0 : -1.0;
-  double falling = phase + 0.5;
-  if (falling >= 1.0) falling -= 1.0;
-  return naive + blepCorrection(phase, dt) - blepCorrection(falling, dt);
-}
-
+// Rounds halves up; the level stays far inside the 16-bit range.
 std::int16_t toSample(double value) {
-  return static_cast<std::int16_t>(std::clamp(std::lround(value), -32768l, 32767l));
+  return static_cast<std::int16_t>(static_cast<int>(value + 32768.5) - 32768);
 }
 
 }  // namespace
@@ -112,7 +118,16 @@ void SpeakerPlayer::synthesize(std::int16_t* out, std::int64_t count) {
   const bool fadeAtEnd = sounding && !(next && audible(next->frequencyHz));
   const std::int64_t end = current_ ? current_->endSample : 0;
   const double dt = lastFrequencyHz_ / sampleRate;
-  for (std::int64_t i = 0; i < count; ++i) {
+  const SquareOscillator square{dt, dt > 0.0 ? 1.0 / dt : 0.0};
+  const std::int64_t steadyUntil =
+      fadeAtEnd ? std::min(count, end - position_ - speakerRampSamples) : count;
+  std::int64_t i = 0;
+  while (i < count) {
+    if (sounding && gain_ >= 1.0 && i < steadyUntil) {
+      renderSteady(square, out + i, steadyUntil - i);
+      i = steadyUntil;
+      continue;
+    }
     if (sounding) {
       gain_ = std::min(1.0, gain_ + rampStep);
       if (fadeAtEnd) {
@@ -127,10 +142,22 @@ void SpeakerPlayer::synthesize(std::int16_t* out, std::int64_t count) {
         return;
       }
     }
-    out[i] = toSample(gain_ * speakerAmplitude * squareSample(phase_, dt));
+    out[i] = toSample(gain_ * speakerAmplitude * square.sample(phase_));
     phase_ += dt;
     if (phase_ >= 1.0) phase_ -= 1.0;
+    ++i;
   }
+}
+
+void SpeakerPlayer::renderSteady(const SquareOscillator& square, std::int16_t* out,
+                                 std::int64_t count) {
+  double phase = phase_;
+  for (std::int64_t i = 0; i < count; ++i) {
+    out[i] = toSample(speakerAmplitude * square.sample(phase));
+    phase += square.dt;
+    if (phase >= 1.0) phase -= 1.0;
+  }
+  phase_ = phase;
 }
 
 }  // namespace vex

@@ -12,6 +12,8 @@
 
 namespace vex {
 
+struct SquareOscillator;
+
 inline constexpr int speakerSampleRateHz = 48000;
 // About a quarter of full scale.
 inline constexpr double speakerAmplitude = 8192.0;
@@ -58,6 +60,7 @@ class SpeakerPlayer {
   void startNext(const TakenEntry& taken);
   void advance(std::int16_t* out, std::int64_t count);
   void synthesize(std::int16_t* out, std::int64_t count);
+  void renderSteady(const SquareOscillator& square, std::int16_t* out, std::int64_t count);
 
   SoundQueue& queue_;
   std::optional<Current> current_;
