@@ -10,6 +10,7 @@
 #include "platform/display/display.h"
 #include "platform/display/screenshot.h"
 #include "platform/error.h"
+#include "platform/sound/macro_play.h"
 
 namespace {
 
@@ -55,6 +56,17 @@ int runDraw(const DrawOptions& options) {
   return 0;
 }
 
+// Plays music macro strings and tone:FREQ:TICKS items on a virtual clock (no real waiting).
+void addPlayCommand(CLI::App& app, vex::PlayOptions& options) {
+  CLI::App* play = app.add_subcommand("play", "Play music macro strings and tones");
+  play->add_option("--wav", options.wavPath, "Write the speaker signal as a 16-bit mono WAV");
+  play->add_flag("--timeline", options.timeline,
+                 "Print START DURATION FREQ for each queue entry as it sounds");
+  play->add_option("STRING", options.items,
+                   "Music macro strings or tone:FREQ:TICKS, played in order with one music state")
+      ->required();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -62,6 +74,8 @@ int main(int argc, char** argv) {
   app.require_subcommand(1);
   DrawOptions drawOptions;
   addDrawCommand(app, drawOptions);
+  vex::PlayOptions playOptions;
+  addPlayCommand(app, playOptions);
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& error) {
@@ -70,6 +84,7 @@ int main(int argc, char** argv) {
   }
   try {
     if (app.got_subcommand("draw")) return runDraw(drawOptions);
+    if (app.got_subcommand("play")) return vex::runPlay(playOptions, std::cout, std::cerr);
   } catch (const std::exception& error) {
     std::cerr << "vexshard-macro: " << error.what() << "\n";
     return exitIllegalCall;
