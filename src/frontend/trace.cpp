@@ -1,7 +1,6 @@
 #include "frontend/trace.h"
 
 #include <charconv>
-#include <cstdlib>
 #include <stdexcept>
 
 namespace vex {
@@ -14,9 +13,30 @@ std::string shortestSingleText(float value) {
   return std::string(text, result.ptr);
 }
 
-Json jsonSingle(float value) {
-  // At most nine significant digits: the double nearest to them prints them back unchanged.
-  return Json(std::strtod(shortestSingleText(value).c_str(), nullptr));
+namespace {
+// The JSON writer prints doubles in a form that is not always the shortest for a single, so a
+// single travels as a string behind this mark, and traceLine() takes off the quotes. The mark
+// is a control character, which no other string of a record holds.
+constexpr char singleMark = '\x01';
+constexpr std::string_view escapedMark = "\"\\u0001";
+}  // namespace
+
+Json jsonSingle(float value) { return Json(singleMark + shortestSingleText(value)); }
+
+std::string traceLine(const Json& record) {
+  const std::string dumped = record.dump();
+  std::string out;
+  out.reserve(dumped.size());
+  std::size_t from = 0;
+  for (std::size_t at; (at = dumped.find(escapedMark, from)) != std::string::npos;) {
+    const std::size_t start = at + escapedMark.size();
+    const std::size_t end = dumped.find('"', start);
+    out.append(dumped, from, at - from);
+    out.append(dumped, start, end - start);
+    from = end + 1;
+  }
+  out.append(dumped, from);
+  return out;
 }
 
 namespace {
@@ -82,7 +102,7 @@ TraceWriter::TraceWriter(const std::string& path) : path_(path), out_(path, std:
 }
 
 void TraceWriter::write(const TraceFrame& frame) {
-  out_ << traceRecord(frame).dump() << '\n';
+  out_ << traceLine(traceRecord(frame)) << '\n';
   if (!out_) throw std::runtime_error(path_ + ": cannot be written");
 }
 

@@ -18,8 +18,7 @@ namespace vex {
 // The shortest decimal text that reads back (as a single) to exactly this value.
 std::string shortestSingleText(float value);
 
-// A JSON number whose text is shortestSingleText(value): the decimal, held as the nearest
-// double, which the JSON writer prints with the same digits.
+// A JSON value standing for a single; traceLine() writes it as shortestSingleText(value).
 nlohmann::ordered_json jsonSingle(float value);
 
 struct TraceFrame {
@@ -32,6 +31,9 @@ struct TraceFrame {
 };
 
 nlohmann::ordered_json traceRecord(const TraceFrame& frame);
+
+// A record as one line of JSON (without the newline), singles in their shortest form.
+std::string traceLine(const nlohmann::ordered_json& record);
 
 // Writes records to a file, one line each, as they come.
 class TraceWriter {

@@ -1,0 +1,102 @@
+#include "frontend/demo.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace vex {
+namespace {
+
+TEST(Demo, ReadsTheExampleFile) {
+  const Demo demo = parseDemo(
+      "vexshard-demo 1\nclock 43200.25\n1 4b\n9 cb\n12 e0 48\n", "run.demo");
+  EXPECT_EQ(demo.clock, 43200.25);
+  const std::vector<DemoFrame> expected{{1, {0x4B}}, {9, {0xCB}}, {12, {0xE0, 0x48}}};
+  EXPECT_EQ(demo.frames, expected);
+}
+
+TEST(Demo, SkipsBlankAndCommentLinesAndToleratesCrLf) {
+  const Demo demo = parseDemo(
+      "# made by hand\r\n\r\nvexshard-demo 1\r\n  # clock next\r\nclock 0\r\n\t\r\n"
+      "3   39  B9 \r\n",
+      "crlf.demo");
+  EXPECT_EQ(demo.clock, 0.0);
+  EXPECT_EQ(demo.frames, (std::vector<DemoFrame>{{3, {0x39, 0xB9}}}));
+}
+
+TEST(Demo, AHeaderAndClockAloneIsAnEmptyDemo) {
+  EXPECT_TRUE(parseDemo("vexshard-demo 1\nclock 86399.99", "short.demo").frames.empty());
+}
+
+TEST(Demo, FormatThenParseGivesTheSameDemo) {
+  Demo demo;
+  demo.clock = 3601.1300048828125;  // a single widened to double: every digit must survive
+  demo.frames = {{1, {0x00, 0xFF}}, {2, {0x4B}}, {700, {0xE0, 0x4D, 0xE0, 0xCD}}};
+  EXPECT_EQ(parseDemo(formatDemo(demo), "again.demo"), demo);
+  EXPECT_EQ(formatDemo(demo).substr(0, 16), "vexshard-demo 1\n");
+}
+
+TEST(Demo, RecorderGroupsBytesByFrame) {
+  DemoRecorder recorder;
+  recorder.setClock(12.5);
+  recorder.add(1, 0x39);
+  recorder.add(1, 0xB9);
+  recorder.add(4, 0x01);
+  EXPECT_EQ(formatDemo(recorder.demo()), "vexshard-demo 1\nclock 12.5\n1 39 b9\n4 01\n");
+}
+
+struct MalformedCase {
+  const char* text;
+  const char* message;  // what() in full
+};
+
+TEST(Demo, MalformedFilesNameTheirLine) {
+  const MalformedCase cases[] = {
+      {"", "bad.demo: empty demo, expected \"vexshard-demo 1\""},
+      {"# nothing\n\n", "bad.demo: empty demo, expected \"vexshard-demo 1\""},
+      {"vexshard-demo 2\nclock 0\n", "bad.demo:1: expected \"vexshard-demo 1\""},
+      {"\nvexshard demo\n", "bad.demo:2: expected \"vexshard-demo 1\""},
+      {"vexshard-demo 1\n", "bad.demo: missing \"clock SECONDS\" line"},
+      {"vexshard-demo 1\n1 4b\n", "bad.demo:2: expected \"clock SECONDS\""},
+      {"vexshard-demo 1\nclock\n", "bad.demo:2: expected \"clock SECONDS\""},
+      {"vexshard-demo 1\nclock noon\n", "bad.demo:2: clock \"noon\" is not a number"},
+      {"vexshard-demo 1\nclock 12x\n", "bad.demo:2: clock \"12x\" is not a number"},
+      {"vexshard-demo 1\nclock nan\n", "bad.demo:2: clock \"nan\" is not a number"},
+      {"vexshard-demo 1\nclock 86400\n", "bad.demo:2: clock must be from 0 to below 86400"},
+      {"vexshard-demo 1\nclock -1\n", "bad.demo:2: clock must be from 0 to below 86400"},
+      {"vexshard-demo 1\nclock 0\n0 4b\n",
+       "bad.demo:3: frame \"0\" is not a frame number from 1"},
+      {"vexshard-demo 1\nclock 0\n-2 4b\n",
+       "bad.demo:3: frame \"-2\" is not a frame number from 1"},
+      {"vexshard-demo 1\nclock 0\nx 4b\n",
+       "bad.demo:3: frame \"x\" is not a frame number from 1"},
+      {"vexshard-demo 1\nclock 0\n5 4b\n\n# late\n5 cb\n",
+       "bad.demo:6: frame 5 does not follow frame 5"},
+      {"vexshard-demo 1\nclock 0\n5 4b\n4 cb\n", "bad.demo:4: frame 4 does not follow frame 5"},
+      {"vexshard-demo 1\nclock 0\n7\n", "bad.demo:3: frame 7 has no scan codes"},
+      {"vexshard-demo 1\nclock 0\n1 4g\n", "bad.demo:3: \"4g\" is not a hex byte"},
+      {"vexshard-demo 1\nclock 0\n1 100\n", "bad.demo:3: \"100\" is not a hex byte"},
+      {"vexshard-demo 1\nclock 0\n1 0x4b\n", "bad.demo:3: \"0x4b\" is not a hex byte"},
+      {"vexshard-demo 1\nclock 0\n1 -1\n", "bad.demo:3: \"-1\" is not a hex byte"},
+  };
+  for (const MalformedCase& c : cases) {
+    try {
+      parseDemo(c.text, "bad.demo");
+      ADD_FAILURE() << "accepted: " << c.text;
+    } catch (const DemoError& error) {
+      EXPECT_EQ(std::string(error.what()), c.message) << "for: " << c.text;
+    }
+  }
+}
+
+TEST(Demo, AMissingFileSaysSo) {
+  EXPECT_THROW(readDemoFile("/nonexistent/dir/run.demo"), DemoError);
+}
+
+TEST(Demo, ReadsTheCommittedDemo) {
+  const Demo demo = readDemoFile(VEX_TEST_DATA_DIR "/demos/short.demo");
+  EXPECT_FALSE(demo.frames.empty());
+}
+
+}  // namespace
+}  // namespace vex

@@ -1,0 +1,37 @@
+#include "frontend/emulated_keyboard.h"
+
+#include <gtest/gtest.h>
+
+namespace vex {
+namespace {
+
+TEST(EmulatedKeyboard, ThePortHoldsTheLastByteUntilTheNext) {
+  EmulatedKeyboard keyboard;
+  EXPECT_EQ(keyboard.readScanCode(), 0);
+  keyboard.send(0xE0);
+  keyboard.send(0x4B);
+  EXPECT_EQ(keyboard.readScanCode(), 0x4B);
+  keyboard.flushKeyBuffer();
+  EXPECT_EQ(keyboard.readScanCode(), 0x4B);  // a held key reads again every frame
+  keyboard.send(0x39);
+  keyboard.send(0xB9);
+  EXPECT_EQ(keyboard.readScanCode(), 0xB9);  // only the release of a tap is seen
+  EXPECT_EQ(keyboard.lastRead(), 0xB9);
+}
+
+TEST(EmulatedKeyboard, TypeAheadKeepsFifteenMakeCodesUntilFlushed) {
+  EmulatedKeyboard keyboard;
+  keyboard.send(0xE0);
+  keyboard.send(0x48);
+  keyboard.send(0xE0);
+  keyboard.send(0xC8);
+  EXPECT_EQ(keyboard.pendingKeystrokes(), 1u);  // prefixes and releases are no keystrokes
+  for (int i = 0; i < 20; ++i) keyboard.send(0x1E);
+  EXPECT_EQ(keyboard.pendingKeystrokes(), EmulatedKeyboard::typeAheadCapacity);
+  keyboard.flushKeyBuffer();
+  EXPECT_EQ(keyboard.pendingKeystrokes(), 0u);
+  EXPECT_EQ(keyboard.readScanCode(), 0x1E);  // flushing leaves the port alone
+}
+
+}  // namespace
+}  // namespace vex

@@ -1,0 +1,40 @@
+#include "frontend/frame_pacer.h"
+
+#include <gtest/gtest.h>
+
+namespace vex {
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = FramePacer::Clock;
+
+TEST(FramePacer, DeadlinesFollowOnePeriodApartWhateverTheFramesTake) {
+  FramePacer pacer(50);  // 20 ms
+  const Clock::time_point t0{};
+  EXPECT_EQ(pacer.nextStart(t0 + 1s), t0 + 1s + 20ms);
+  EXPECT_EQ(pacer.nextStart(t0 + 1s + 25ms), t0 + 1s + 40ms);  // a slow frame: no drift
+  EXPECT_EQ(pacer.nextStart(t0 + 1s + 41ms), t0 + 1s + 60ms);
+}
+
+TEST(FramePacer, AFrameLateByMoreThanAPeriodStartsAfresh) {
+  FramePacer pacer(50);
+  const Clock::time_point t0{};
+  pacer.nextStart(t0);
+  EXPECT_EQ(pacer.nextStart(t0 + 500ms), t0 + 500ms);  // no burst of frames to catch up
+  EXPECT_EQ(pacer.nextStart(t0 + 501ms), t0 + 520ms);
+}
+
+TEST(FramePacer, UnpacedFramesStartAtOnce) {
+  FramePacer pacer(0);
+  const Clock::time_point t0{};
+  EXPECT_EQ(pacer.nextStart(t0 + 3ms), t0 + 3ms);
+}
+
+TEST(FramePacer, WaitReachesTheDeadline) {
+  const Clock::time_point deadline = Clock::now() + 5ms;
+  FramePacer::waitUntil(deadline);
+  EXPECT_GE(Clock::now(), deadline);
+}
+
+}  // namespace
+}  // namespace vex

@@ -1,0 +1,164 @@
+#include "frontend/harness.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <fstream>
+#include <sstream>
+
+namespace vex {
+namespace {
+
+class FixedClock : public ClockService {
+ public:
+  float clockSeconds() override { return 12.5f; }
+  double monotonicSeconds() override { return 0; }
+  void idle() override {}
+};
+
+class QuietSound : public SoundService {
+ public:
+  void playMacro(std::string_view) override {}
+  void tone(int, float) override {}
+};
+
+class CountingRandom : public RandomService {
+ public:
+  void seedRandom(double seed) override { seeds.push_back(seed); }
+  float randomUnit() override { return 0.5f; }
+  std::vector<double> seeds;
+};
+
+// A harness with quiet services around it, as a run would have.
+struct Rig {
+  explicit Rig(Options o) : options(std::move(o)) {
+    harness = std::make_unique<Harness>(
+        Harness::Parts{options, display, clock, keyboard, cues, seeding});
+    harness->attach(state);
+  }
+
+  void send(std::initializer_list<std::uint8_t> bytes) {
+    const std::vector<std::uint8_t> v(bytes);
+    harness->keyBytes(v);
+  }
+
+  // One pass of the loop's frame: the limit test, the poll, the frame's end.
+  bool frame() {
+    if (harness->playLimitReached()) return false;
+    polled.push_back(keyboard.readScanCode());
+    keyboard.flushKeyBuffer();
+    harness->frameDone();
+    return true;
+  }
+
+  Options options;
+  Display display;
+  FixedClock clock;
+  EmulatedKeyboard keyboard;
+  QuietSound quiet;
+  CueRecordingSound cues{quiet};
+  CountingRandom random;
+  SeedingRandom seeding{random, options.replay ? std::optional(options.replay->clock)
+                                               : std::nullopt};
+  GameState state;
+  std::unique_ptr<Harness> harness;
+  std::vector<std::uint8_t> polled;
+};
+
+TEST(Harness, RecordsBytesUnderTheFrameWhosePollComesNext) {
+  Rig rig{Options{}};
+  rig.seeding.seedRandom(3.5);
+  rig.send({0x39});  // during the title: frame 1's
+  rig.harness->playBegins();
+  rig.send({0xB9});
+  ASSERT_TRUE(rig.frame());
+  rig.send({0xE0, 0x4B});  // after frame 1's poll: frame 2's
+  ASSERT_TRUE(rig.frame());
+  ASSERT_TRUE(rig.frame());
+  EXPECT_EQ(rig.polled, (std::vector<std::uint8_t>{0xB9, 0x4B, 0x4B}));
+  EXPECT_EQ(formatDemo(rig.harness->recordedDemo()),
+            "vexshard-demo 1\nclock 3.5\n1 39 b9\n2 e0 4b\n");
+}
+
+TEST(Harness, ReplayFeedsEachFrameBeforeItsPollAndIgnoresRealKeys) {
+  Options options;
+  options.replay = parseDemo("vexshard-demo 1\nclock 99.5\n1 e0 48\n3 e0 c8 01\n", "r.demo");
+  Rig rig{options};
+  rig.seeding.seedRandom(0.0);
+  EXPECT_EQ(rig.random.seeds, std::vector<double>{99.5});  // the demo's clock seeds
+  rig.harness->playBegins();
+  rig.send({0x39});
+  for (int i = 0; i < 4; ++i) ASSERT_TRUE(rig.frame());
+  EXPECT_EQ(rig.polled, (std::vector<std::uint8_t>{0x48, 0x48, 0x01, 0x01}));
+  EXPECT_EQ(formatDemo(rig.harness->recordedDemo()),
+            "vexshard-demo 1\nclock 99.5\n1 e0 48\n3 e0 c8 01\n");
+}
+
+TEST(Harness, TheFrameLimitEndsPlayAfterThatFrame) {
+  Options options;
+  options.frameLimit = 2;
+  Rig rig{options};
+  rig.harness->playBegins();
+  EXPECT_TRUE(rig.frame());
+  EXPECT_TRUE(rig.frame());
+  EXPECT_FALSE(rig.frame());
+  EXPECT_EQ(rig.harness->framesRun(), 2);
+}
+
+std::string readFile(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+TEST(Harness, TracesFrameZeroWithTheTitleCuesAndPlacedRocks) {
+  Options options;
+  options.tracePath = testing::TempDir() + "harness_trace.jsonl";
+  {
+    Rig rig{options};
+    rig.state.rockTable.dimension(4);
+    rig.state.shotTable.dimension(5);
+    rig.cues.playMacro("MB L8 O2 CC EE GG CC");
+    rig.harness->levelPlaced();
+    rig.harness->playBegins();
+    rig.send({0x39});
+    rig.cues.playMacro("MB L64 O2 C O1 F");
+    rig.frame();
+  }
+  std::istringstream lines(readFile(*options.tracePath));
+  std::string first;
+  std::string second;
+  std::getline(lines, first);
+  std::getline(lines, second);
+  const auto zero = nlohmann::json::parse(first);
+  const auto one = nlohmann::json::parse(second);
+  EXPECT_EQ(zero["frame"], 0);
+  EXPECT_FALSE(zero.contains("scanCode"));
+  EXPECT_EQ(zero["placed"].size(), 4u);
+  EXPECT_EQ(zero["cues"], nlohmann::json::array({"cueTitle"}));
+  EXPECT_EQ(one["frame"], 1);
+  EXPECT_EQ(one["scanCode"], 0x39);
+  EXPECT_EQ(one["clock"], 12.5);
+  EXPECT_FALSE(one.contains("placed"));
+  EXPECT_EQ(one["cues"], nlohmann::json::array({"cueFire"}));
+}
+
+TEST(Harness, CapturesTheVisiblePageAtItsFrame) {
+  Options options;
+  const std::string dump = testing::TempDir() + "harness_dump.txt";
+  options.textDumps.push_back({CaptureRequest::When::frame, 2, dump});
+  std::remove(dump.c_str());
+  Rig rig{options};
+  rig.display.printText("HELLO", true);
+  rig.harness->playBegins();
+  rig.frame();
+  EXPECT_FALSE(std::ifstream(dump).good());
+  rig.frame();
+  const std::string text = readFile(dump);
+  EXPECT_EQ(text.substr(0, 5), "HELLO");
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 25);
+}
+
+}  // namespace
+}  // namespace vex

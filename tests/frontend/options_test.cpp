@@ -1,0 +1,127 @@
+#include "frontend/options.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace vex {
+namespace {
+
+ParsedCommandLine parse(std::vector<std::string> args) {
+  args.insert(args.begin(), "vexshard");
+  std::vector<const char*> argv;
+  for (const std::string& arg : args) argv.push_back(arg.c_str());
+  return parseCommandLine(static_cast<int>(argv.size()), argv.data());
+}
+
+std::string joined(const std::vector<std::string>& args) {
+  std::string out;
+  for (const std::string& arg : args) out += " " + arg;
+  return out;
+}
+
+TEST(Options, NoArgumentPlaysInAWindowAt60Fps) {
+  const ParsedCommandLine parsed = parse({});
+  ASSERT_TRUE(parsed.options);
+  EXPECT_FALSE(parsed.options->headless);
+  EXPECT_EQ(parsed.options->fps, 60);
+  EXPECT_EQ(parsed.options->filter, ScaleFilter::sharp);
+  EXPECT_FALSE(parsed.options->frameLimit);
+  EXPECT_FALSE(parsed.options->scale);
+}
+
+TEST(Options, ReadsEveryOption) {
+  const ParsedCommandLine parsed =
+      parse({"--headless", "--clock", "43200.25", "--frames", "30", "--fps", "0", "--trace",
+             "t.jsonl", "--screenshot", "12:a.png", "--screenshot", "title:b.png",
+             "--text-dump", "farewell:c.txt", "--audio-out", "d.wav", "--record", "e.demo",
+             "--mute", "--scale", "3", "--fullscreen", "--filter", "nearest"});
+  ASSERT_TRUE(parsed.options) << parsed.error;
+  const Options& o = *parsed.options;
+  EXPECT_TRUE(o.headless);
+  EXPECT_EQ(o.clock, 43200.25);
+  EXPECT_EQ(o.frameLimit, 30);
+  EXPECT_EQ(o.fps, 0);
+  EXPECT_EQ(o.tracePath, "t.jsonl");
+  const std::vector<CaptureRequest> shots{{CaptureRequest::When::frame, 12, "a.png"},
+                                          {CaptureRequest::When::title, 0, "b.png"}};
+  EXPECT_EQ(o.screenshots, shots);
+  EXPECT_EQ(o.textDumps,
+            (std::vector<CaptureRequest>{{CaptureRequest::When::farewell, 0, "c.txt"}}));
+  EXPECT_EQ(o.audioOutPath, "d.wav");
+  EXPECT_EQ(o.recordPath, "e.demo");
+  EXPECT_TRUE(o.mute);
+  EXPECT_EQ(o.scale, 3);
+  EXPECT_TRUE(o.fullscreen);
+  EXPECT_EQ(o.filter, ScaleFilter::nearest);
+}
+
+TEST(Options, AFileNameMayHoldColons) {
+  const ParsedCommandLine parsed = parse({"--headless", "--screenshot", "3:shots/a:b.png"});
+  ASSERT_TRUE(parsed.options) << parsed.error;
+  EXPECT_EQ(parsed.options->screenshots.at(0).path, "shots/a:b.png");
+}
+
+TEST(Options, ReplayReadsTheDemoAtOnce) {
+  const std::string path = VEX_TEST_DATA_DIR "/demos/short.demo";
+  const ParsedCommandLine parsed = parse({"--headless", "--replay", path});
+  ASSERT_TRUE(parsed.options) << parsed.error;
+  ASSERT_TRUE(parsed.options->replay);
+  EXPECT_FALSE(parsed.options->replay->frames.empty());
+}
+
+TEST(Options, HelpAndVersionEndAtOnceWithZero) {
+  const ParsedCommandLine help = parse({"--help"});
+  EXPECT_FALSE(help.options);
+  EXPECT_EQ(help.exitCode, 0);
+  EXPECT_NE(help.output.find("--replay"), std::string::npos);
+  const ParsedCommandLine version = parse({"--version"});
+  EXPECT_EQ(version.exitCode, 0);
+  EXPECT_EQ(version.output, std::string("vexshard ") + programVersion + "\n");
+}
+
+struct BadCase {
+  std::vector<std::string> args;
+  const char* inMessage;  // a part of the one error line
+};
+
+TEST(Options, BadCommandLinesEndWithTwoAndOneLine) {
+  const BadCase cases[] = {
+      {{"--bogus"}, "--bogus"},
+      {{"extra"}, "extra"},
+      {{"--fps"}, "--fps"},
+      {{"--fps", "abc"}, "abc"},
+      {{"--fps", "-1"}, "--fps"},
+      {{"--fps", "1001"}, "--fps"},
+      {{"--frames", "-3"}, "--frames"},
+      {{"--frames", "ten"}, "ten"},
+      {{"--scale", "0"}, "--scale"},
+      {{"--scale", "17"}, "--scale"},
+      {{"--filter", "blur"}, "blur"},
+      {{"--clock", "5"}, "--clock needs --headless"},
+      {{"--headless", "--clock", "86400"}, "--clock must be from 0 to below 86400"},
+      {{"--headless", "--clock", "-0.5"}, "--clock must be from 0 to below 86400"},
+      {{"--headless", "--clock", "noon"}, "noon"},
+      {{"--screenshot", "a.png"}, "--screenshot: \"a.png\" is not WHEN:FILE"},
+      {{"--screenshot", "5:"}, "--screenshot: \"5:\" is not WHEN:FILE"},
+      {{"--screenshot", "0:a.png"}, "\"0\" is not a frame number from 1, title or farewell"},
+      {{"--screenshot", "start:a.png"}, "\"start\" is not a frame number"},
+      {{"--text-dump", "-2:a.txt"}, "--text-dump: \"-2\" is not a frame number"},
+      {{"--replay", "/nonexistent/x.demo"}, "/nonexistent/x.demo: cannot be read"},
+      {{"--replay", VEX_TEST_DATA_DIR "/demos/malformed.demo"}, "malformed.demo:3:"},
+  };
+  for (const BadCase& c : cases) {
+    const ParsedCommandLine parsed = parse(c.args);
+    EXPECT_FALSE(parsed.options) << joined(c.args);
+    EXPECT_EQ(parsed.exitCode, 2) << joined(c.args);
+    EXPECT_TRUE(parsed.output.empty()) << joined(c.args);
+    EXPECT_EQ(parsed.error.find('\n'), std::string::npos) << joined(c.args);
+    EXPECT_EQ(parsed.error.rfind("vexshard: ", 0), 0u) << joined(c.args) << ": " << parsed.error;
+    EXPECT_NE(parsed.error.find(c.inMessage), std::string::npos)
+        << joined(c.args) << ": " << parsed.error;
+  }
+}
+
+}  // namespace
+}  // namespace vex
