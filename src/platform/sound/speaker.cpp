@@ -1,5 +1,7 @@
 #include "platform/sound/speaker.h"
 
+#include <vector>
+
 namespace vex {
 
 Speaker::Speaker(SoundQueue& queue, SpeakerPacing& pacing) : queue_(queue), pacing_(pacing) {}
@@ -16,9 +18,12 @@ void Speaker::enqueue(const SoundEntry& entry) {
 
 void Speaker::playMacro(std::string_view macro) {
   pacing_.catchUp();
-  for (const SoundEntry& entry : parseMusicMacro(macro, state_)) enqueue(entry);
+  const std::vector<SoundEntry> entries = parseMusicMacro(macro, state_);
+  for (const SoundEntry& entry : entries) enqueue(entry);
   queue_.publish();
-  if (state_.mode == MusicMode::foreground) waitUntilSilent();
+  // Its notes sound last, so they have sounded once everything queued has; a string without
+  // notes has nothing to wait for.
+  if (state_.mode == MusicMode::foreground && !entries.empty()) waitUntilSilent();
 }
 
 void Speaker::tone(int frequencyHz, float durationTicks) {

@@ -96,6 +96,15 @@ TEST(SpeakerTiming, ForegroundStringReturnsWhenItsNotesHaveSounded) {
   EXPECT_DOUBLE_EQ(rig.clock.elapsedSeconds(), 0.75);
 }
 
+TEST(SpeakerTiming, ForegroundStringWaitsBehindEarlierSoundButNotWithoutNotes) {
+  VirtualSoundRig rig;
+  rig.speaker().playMacro("MB L4 O2 C");
+  rig.speaker().playMacro("MF");
+  EXPECT_EQ(rig.clock.elapsedSeconds(), 0.0);
+  rig.speaker().playMacro("L8 C");
+  EXPECT_DOUBLE_EQ(rig.clock.elapsedSeconds(), 0.75);
+}
+
 TEST(SpeakerTiming, AFullQueueMakesTheCallerWaitAndDropsNothing) {
   VirtualSoundRig rig;
   // 19 notes fill the 38 places; the player takes the first at once.
