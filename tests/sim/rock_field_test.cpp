@@ -71,7 +71,7 @@ TEST(StartLevel, TakesSevenDrawsPerRockInFieldOrder) {
   EXPECT_EQ(first.angle, 217);
   EXPECT_EQ(first.spin, -1);
   const RockRecord& second = world.state().rockTable[2];
-  EXPECT_EQ(second.x, 289);
+  EXPECT_EQ(second.x, 288);  // 0.9 as a single is a hair below 0.9
   EXPECT_EQ(second.y, 40);
   EXPECT_EQ(second.dx, 0.5f);
   EXPECT_EQ(second.dy, -1);
