@@ -16,9 +16,7 @@ std::uint64_t splitMix64(std::uint64_t& x) {
 
 }  // namespace
 
-float unitFromBits(std::uint32_t bits) {
-  return static_cast<float>(bits >> 8) * 0x1.0p-24f;
-}
+float unitFromBits(std::uint32_t bits) { return static_cast<float>(bits >> 8) * 0x1.0p-24f; }
 
 Random::Random() { seedRandom(0.0); }
 

@@ -65,7 +65,9 @@ class MacroReader {
 
  private:
   static bool isDigit(std::optional<char> c) { return c && *c >= '0' && *c <= '9'; }
-  static char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+  static char upper(char c) {
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+  }
   void skipBlanks() {
     while (at_ < text_.size() && (text_[at_] == ' ' || text_[at_] == '\t')) ++at_;
   }
@@ -107,18 +109,30 @@ void readModeCommand(MacroReader& reader, MusicState& state, std::string_view ma
   if (!which) failMacro(macro);
   reader.next();
   switch (*which) {
-    case 'B': state.mode = MusicMode::background; return;
-    case 'F': state.mode = MusicMode::foreground; return;
-    case 'L': state.articulation = Articulation::legato; return;
-    case 'N': state.articulation = Articulation::normal; return;
-    case 'S': state.articulation = Articulation::staccato; return;
-    default: failMacro(macro);
+    case 'B':
+      state.mode = MusicMode::background;
+      return;
+    case 'F':
+      state.mode = MusicMode::foreground;
+      return;
+    case 'L':
+      state.articulation = Articulation::legato;
+      return;
+    case 'N':
+      state.articulation = Articulation::normal;
+      return;
+    case 'S':
+      state.articulation = Articulation::staccato;
+      return;
+    default:
+      failMacro(macro);
   }
 }
 
 void readNote(char letter, MacroReader& reader, const MusicState& state,
               std::vector<SoundEntry>& entries, std::string_view macro) {
-  int semitone = state.octave * semitonesPerOctave + letterSemitone[static_cast<std::size_t>(letter - 'A')];
+  int semitone =
+      state.octave * semitonesPerOctave + letterSemitone[static_cast<std::size_t>(letter - 'A')];
   if (reader.take('#') || reader.take('+')) {
     ++semitone;
   } else if (reader.take('-')) {
@@ -130,7 +144,8 @@ void readNote(char letter, MacroReader& reader, const MusicState& state,
     length = numberInRange(reader, longestLength, shortestLength, macro);
   }
   const double seconds = noteSeconds(state.tempo, length, reader.dots());
-  const int frequency = noteFrequencyHz(semitone / semitonesPerOctave, semitone % semitonesPerOctave);
+  const int frequency =
+      noteFrequencyHz(semitone / semitonesPerOctave, semitone % semitonesPerOctave);
   appendNote(entries, frequency, seconds, state.articulation);
 }
 
@@ -138,10 +153,18 @@ void readCommand(MacroReader& reader, MusicState& state, std::vector<SoundEntry>
                  std::string_view macro) {
   const char command = reader.next();
   switch (command) {
-    case 'M': readModeCommand(reader, state, macro); return;
-    case 'L': state.noteLength = numberInRange(reader, longestLength, shortestLength, macro); return;
-    case 'O': state.octave = numberInRange(reader, lowestOctave, highestOctave, macro); return;
-    case 'T': state.tempo = numberInRange(reader, slowestTempo, fastestTempo, macro); return;
+    case 'M':
+      readModeCommand(reader, state, macro);
+      return;
+    case 'L':
+      state.noteLength = numberInRange(reader, longestLength, shortestLength, macro);
+      return;
+    case 'O':
+      state.octave = numberInRange(reader, lowestOctave, highestOctave, macro);
+      return;
+    case 'T':
+      state.tempo = numberInRange(reader, slowestTempo, fastestTempo, macro);
+      return;
     case 'P': {
       const int length = numberInRange(reader, longestLength, shortestLength, macro);
       entries.push_back({0, noteSeconds(state.tempo, length, reader.dots())});

@@ -42,7 +42,7 @@ class SoundQueue {
 
  private:
   std::array<SoundEntry, capacity> slots_{};
-  std::uint64_t pushed_ = 0;                // producer only
+  std::uint64_t pushed_ = 0;                 // producer only
   std::atomic<std::uint64_t> published_{0};  // written by the producer
   std::atomic<std::uint64_t> flushMark_{0};  // written by the producer
   std::atomic<std::uint64_t> head_{0};       // written by the consumer

@@ -26,15 +26,16 @@ class VirtualPacing : public SpeakerPacing {
       : clock_(clock), player_(player), capture_(capture) {}
 
   void catchUp() override {
-    const std::int64_t count = std::max<std::int64_t>(0, sampleAt(clock_.elapsedSeconds()) -
-                                                             player_.position());
+    const std::int64_t count =
+        std::max<std::int64_t>(0, sampleAt(clock_.elapsedSeconds()) - player_.position());
     if (capture_ == nullptr) {
       player_.skip(count);
       return;
     }
     const std::size_t old = capture_->size();
     capture_->resize(old + static_cast<std::size_t>(count));
-    player_.render(std::span<std::int16_t>(capture_->data() + old, static_cast<std::size_t>(count)));
+    player_.render(
+        std::span<std::int16_t>(capture_->data() + old, static_cast<std::size_t>(count)));
   }
 
   void waitUntil(const std::function<bool()>& done) override {
@@ -113,9 +114,8 @@ std::unique_ptr<SoundSystem> makeVirtualSound(VirtualClock& clock,
 }
 
 std::unique_ptr<SoundSystem> makeSilentSound(RealClock& clock) {
-  return std::make_unique<LocalSound>([&clock](SpeakerPlayer& player) {
-    return std::make_unique<SilentPacing>(clock, player);
-  });
+  return std::make_unique<LocalSound>(
+      [&clock](SpeakerPlayer& player) { return std::make_unique<SilentPacing>(clock, player); });
 }
 
 }  // namespace vex

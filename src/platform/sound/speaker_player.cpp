@@ -103,7 +103,8 @@ void SpeakerPlayer::startNext(const TakenEntry& taken) {
   const double nominalStart =
       position_ == lastEndSample_ ? lastNominalEnd_ : static_cast<double>(position_) / sampleRate;
   const double nominalEnd = nominalStart + taken.entry.durationSeconds;
-  const std::int64_t endSample = std::max<std::int64_t>(position_, std::llround(nominalEnd * sampleRate));
+  const std::int64_t endSample =
+      std::max<std::int64_t>(position_, std::llround(nominalEnd * sampleRate));
   current_ = Current{taken.sequence, taken.entry.frequencyHz, endSample, nominalEnd};
   if (observer_) {
     observer_({nominalStart, taken.entry.durationSeconds, taken.entry.frequencyHz});

@@ -16,9 +16,9 @@ std::string wavHeader(std::uint32_t dataBytes, int sampleRateHz) {
   std::string header = "RIFF";
   putLittleEndian(header, 36 + dataBytes, 4);
   header += "WAVEfmt ";
-  putLittleEndian(header, 16, 4);        // format chunk size
-  putLittleEndian(header, 1, 2);         // PCM
-  putLittleEndian(header, 1, 2);         // mono
+  putLittleEndian(header, 16, 4);  // format chunk size
+  putLittleEndian(header, 1, 2);   // PCM
+  putLittleEndian(header, 1, 2);   // mono
   putLittleEndian(header, rate, 4);
   putLittleEndian(header, rate * 2, 4);  // bytes per second
   putLittleEndian(header, 2, 2);         // bytes per frame

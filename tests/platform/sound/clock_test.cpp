@@ -18,9 +18,9 @@ struct ReadingCase {
 
 TEST(ClockReading, QuantisedToATickThenToHundredthsAndWrappedAtMidnight) {
   const std::vector<ReadingCase> cases{
-      {0.0, 0.0},         {0.05, 0.0},          {0.055, 0.05},        {3600.5, 3600.47},
-      {43200.25, 43200.23}, {86399.999, 86399.96}, {86400.0, 0.0},      {86400.1, 0.05},
-      {-0.01, 86399.96},
+      {0.0, 0.0},        {0.05, 0.0},          {0.055, 0.05},
+      {3600.5, 3600.47}, {43200.25, 43200.23}, {86399.999, 86399.96},
+      {86400.0, 0.0},    {86400.1, 0.05},      {-0.01, 86399.96},
   };
   for (const ReadingCase& c : cases) {
     SCOPED_TRACE(c.timeOfDay);

@@ -34,8 +34,8 @@ TEST(MacroPlay, TimelineOfTheTitleCue) {
 TEST(MacroPlay, TonesAndStringsShareOneMusicState) {
   std::ostringstream out;
   std::ostringstream err;
-  EXPECT_EQ(runPlay({"", true, {"tone:200:1", "tone:250:1", "MB ML L32 O1 C", "L64 O2 C"}}, out, err),
-            0);
+  EXPECT_EQ(
+      runPlay({"", true, {"tone:200:1", "tone:250:1", "MB ML L32 O1 C", "L64 O2 C"}}, out, err), 0);
   const std::vector<std::string> lines = linesOf(out.str());
   ASSERT_EQ(lines.size(), 4u);
   EXPECT_EQ(lines[0], "0.000000 0.054945 200");

@@ -48,11 +48,13 @@ TEST(MusicMacro, StaccatoSoundsThreeQuartersAndRestsOneQuarter) {
 }
 
 TEST(MusicMacro, FrequencyTableAtOctavesZeroTwoAndFive) {
+  // clang-format off
   //                             C    C#   D    D#   E    F    F#   G    G#   A    A#   B
   const std::vector<int> octave0{65,  69,  73,  78,  82,  87,  93,  98,  104, 110, 117, 123};
   const std::vector<int> octave2{262, 277, 294, 311, 330, 349, 370, 392, 415, 440, 466, 494};
   const std::vector<int> octave5{2093, 2218, 2350, 2489, 2637, 2794,
                                  2960, 3136, 3323, 3520, 3730, 3951};
+  // clang-format on
   for (int semitone = 0; semitone < 12; ++semitone) {
     SCOPED_TRACE(semitone);
     const auto at = static_cast<std::size_t>(semitone);
@@ -108,11 +110,15 @@ TEST(MusicMacro, SettingsLastAcrossStrings) {
 }
 
 TEST(MusicMacro, BadStringsRaiseIllegalFunctionCallAndChangeNothing) {
+  // clang-format off
   const std::vector<std::string> bad{
-      "X",       "MB H",  "MQ",   "M",     "O7",    "O",     "L0",    "L65",  "L",
-      "T31",     "T256",  "T",    "P0",    "P65",   "C0",    "C65",   "O0 C-", "O6 B#",
-      "MB L8 1", ".",     "MB ,", "L8 O2 CC EE GG CC Z",
+      "X", "MB H", "MQ", "M", "MB ,", ".", "MB L8 1", "L8 O2 CC EE GG CC Z",  // no such command
+      "O7", "O",                                                            // octave
+      "L0", "L65", "L", "P0", "P65", "C0", "C65",                           // length
+      "T31", "T256", "T",                                                   // tempo
+      "O0 C-", "O6 B#",                                                     // off the scale
   };
+  // clang-format on
   for (const std::string& macro : bad) {
     SCOPED_TRACE(macro);
     MusicState state;
@@ -137,13 +143,20 @@ struct ToneCase {
 };
 
 TEST(MusicMacro, ToneArgumentRanges) {
-  const std::vector<ToneCase> cases{
-      {37, 1.0f, true},      {32767, 1.0f, true},   {36, 1.0f, false},
-      {32768, 1.0f, false},  {-200, 1.0f, false},   {200, 0.0f, true},
-      {200, 65535.0f, true}, {200, 65536.0f, false}, {200, -0.5f, false},
-      {200, std::numeric_limits<float>::quiet_NaN(), false},
-      {200, std::numeric_limits<float>::infinity(), false},
-  };
+  // clang-format off
+  //                                frequency  ticks      valid
+  const std::vector<ToneCase> cases{{37,       1.0f,      true},
+                                    {32767,    1.0f,      true},
+                                    {36,       1.0f,      false},
+                                    {32768,    1.0f,      false},
+                                    {-200,     1.0f,      false},
+                                    {200,      0.0f,      true},
+                                    {200,      65535.0f,  true},
+                                    {200,      65536.0f,  false},
+                                    {200,      -0.5f,     false},
+                                    {200,      std::numeric_limits<float>::quiet_NaN(), false},
+                                    {200,      std::numeric_limits<float>::infinity(),  false}};
+  // clang-format on
   for (const ToneCase& c : cases) {
     SCOPED_TRACE(testing::Message() << c.frequencyHz << " Hz, " << c.ticks << " ticks");
     if (c.valid) {

@@ -39,7 +39,8 @@ TEST(PlayerThread, EntriesCrossToAPullingThreadInOrderAndComplete) {
   stop.store(true);
   puller.join();
   ASSERT_EQ(heard.size(), static_cast<std::size_t>(count));
-  for (int i = 0; i < count; ++i) ASSERT_EQ(heard[static_cast<std::size_t>(i)], 100 + i % 1000) << i;
+  for (int i = 0; i < count; ++i)
+    ASSERT_EQ(heard[static_cast<std::size_t>(i)], 100 + i % 1000) << i;
 }
 
 }  // namespace

@@ -32,7 +32,8 @@ TEST(SoundQueue, HoldsThirtyEightWaitingEntries) {
   queue.push({999, 0.01});
   queue.publish();
   // Order holds across the ring's wrap.
-  for (int i = 1; i < SoundQueue::capacity; ++i) EXPECT_EQ(queue.take()->entry.frequencyHz, 100 + i);
+  for (int i = 1; i < SoundQueue::capacity; ++i)
+    EXPECT_EQ(queue.take()->entry.frequencyHz, 100 + i);
   EXPECT_EQ(queue.take()->entry.frequencyHz, 999);
   EXPECT_FALSE(queue.take());
 }

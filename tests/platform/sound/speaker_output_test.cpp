@@ -73,7 +73,8 @@ TEST(SpeakerOutput, EveryCueSoundsAtItsPitchLevelAndLength) {
     const SoundingEntry& last = rig.timeline.back();
     EXPECT_EQ(rig.samples.size(), samplesOf(last).end);
     for (const SoundingEntry& entry : rig.timeline) {
-      SCOPED_TRACE(testing::Message() << entry.startSeconds << " s, " << entry.frequencyHz << " Hz");
+      SCOPED_TRACE(testing::Message()
+                   << entry.startSeconds << " s, " << entry.frequencyHz << " Hz");
       const Span span = samplesOf(entry);
       ASSERT_LE(span.end, rig.samples.size());
       if (entry.frequencyHz == 0) {

@@ -1,7 +1,6 @@
 #include "platform/sound/wav_writer.h"
 
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <cstdio>
@@ -23,8 +22,8 @@ std::uint32_t littleEndian(const std::string& bytes, std::size_t at, int size) {
 }
 
 TEST(WavWriter, WritesAMonoSixteenBitPcmFile) {
-  const std::filesystem::path path =
-      std::filesystem::temp_directory_path() / ("vex_wav_test_" + std::to_string(::getpid()) + ".wav");
+  const std::filesystem::path path = std::filesystem::temp_directory_path() /
+                                     ("vex_wav_test_" + std::to_string(::getpid()) + ".wav");
   writeWav(path.string(), {0, 1, -1, 32767, -32768}, 48000);
   std::ifstream file(path, std::ios::binary);
   const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
