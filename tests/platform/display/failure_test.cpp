@@ -47,6 +47,7 @@ TEST(Failures, EachOutOfRangeValueRaisesIllegalFunctionCall) {
       {"macro in mode 0", 0, [](Display& d) { d.drawMacro("BM1,1"); }, "drawMacro", "BM1,1"},
       {"no command", 7, [](Display& d) { d.drawMacro("BM1,1 X5"); }, "drawMacro", "X5"},
       {"unused letter", 7, [](Display& d) { d.drawMacro("E3"); }, "drawMacro", "E3"},
+      {"separator", 7, [](Display& d) { d.drawMacro("BM1,1;M2,2"); }, "drawMacro", ";"},
       {"T without A", 7, [](Display& d) { d.drawMacro("T 45"); }, "drawMacro", "T 45"},
       {"S without number", 7, [](Display& d) { d.drawMacro("S C3"); }, "drawMacro", "S C3"},
       {"S at end", 7, [](Display& d) { d.drawMacro("S"); }, "drawMacro", "S"},

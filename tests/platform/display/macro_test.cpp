@@ -189,6 +189,13 @@ TEST(Macro, BlanksAndTabsAreSkippedEvenInsideNumbers) {
   EXPECT_EQ(display.pen().angle, 45);
 }
 
+TEST(Macro, LowerCaseCommandsReadAsCapitals) {
+  Display display = playScreen();
+  display.drawMacro("c4 bm10,10 r2 ta 90 s4 bu1");
+  EXPECT_EQ(activePixel(display, 12, 10), 4);
+  EXPECT_EQ(display.pen().angle, 90);
+}
+
 TEST(Macro, MoveWithoutANumberMovesOne) {
   Display display = playScreen();
   display.drawMacro("BM10,10 BR BD BL BU BR BD");

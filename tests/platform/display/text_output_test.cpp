@@ -202,6 +202,24 @@ TEST(TextOutput, Code21IsDrawnNotTreatedAsControl) {
   EXPECT_EQ(display.cursorColumn(), 3);
 }
 
+TEST(TextOutput, ControlCodesShowNothingAndCarriageReturnEndsTheLine) {
+  Display display;
+  display.setTextCursor(4, 10);
+  display.printText("a\x07\x09\x1C" "b\rc", false);
+  EXPECT_EQ(rowText(display, 0, 4, 10, 12), "ab ");
+  EXPECT_EQ(display.cell(0, 5, 1).code, 'c');
+}
+
+TEST(TextOutput, ModeZeroDrawsGlyphsInTheTextColours) {
+  Display display;
+  display.setTextColour(3, 1);
+  printAt(display, 1, 1, "\xDB ");
+  EXPECT_EQ(activePixel(display, 0, 0), 3);
+  EXPECT_EQ(activePixel(display, 7, 7), 3);
+  EXPECT_EQ(activePixel(display, 8, 0), 1);  // the blank's pixels are background
+  EXPECT_EQ(display.cell(0, 1, 2), (TextCell{' ', 3, 1}));
+}
+
 TEST(ScreenModes, StartsAsBlackTextScreenSevenOnZero) {
   Display display;
   EXPECT_EQ(display.mode(), 0);
