@@ -27,7 +27,8 @@ struct SdlWindow::Impl {
     if (page != nullptr) SDL_DestroyTexture(page);
     if (renderer != nullptr) SDL_DestroyRenderer(renderer);
     if (window != nullptr) SDL_DestroyWindow(window);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    // The window outlives the audio device, so this is the last of SDL.
+    SDL_Quit();
   }
 
   bool ensurePageTexture(Size size) {
@@ -147,11 +148,29 @@ int startScale(const WindowSettings& settings) {
 
 std::string sdlProblem(const char* what) { return std::string(what) + ": " + SDL_GetError(); }
 
+// Without X11 or Wayland named, probing them only prints the client libraries' own complaints;
+// a video driver chosen by hand is still tried.
+bool noDisplayNamed() {
+#ifdef __linux__
+  const auto unset = [](const char* name) {
+    const char* value = SDL_getenv(name);
+    return value == nullptr || *value == '\0';
+  };
+  return unset("SDL_VIDEODRIVER") && unset("DISPLAY") && unset("WAYLAND_DISPLAY");
+#else
+  return false;
+#endif
+}
+
 }  // namespace
 
 std::unique_ptr<SdlWindow> SdlWindow::open(const WindowSettings& settings, std::string* error) {
   // Ctrl+C is the program's to handle, so it can stop the sound and end cleanly.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  if (noDisplayNamed()) {
+    *error = "neither DISPLAY nor WAYLAND_DISPLAY is set";
+    return nullptr;
+  }
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     *error = sdlProblem("cannot start video");
     return nullptr;

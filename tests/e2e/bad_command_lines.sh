@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# Bad options, values and demos end with status 2 and one line on standard error, and write
+# nothing; --help and --version end with 0.
+set -euo pipefail
+vexshard=$(realpath "$1")
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+printf 'vexshard-demo 1\nclock 0\n1 4b\n1 cb\n' > repeated.demo
+printf 'vexshard-demo 9\n' > version.demo
+
+bad() {  # bad EXPECTED-TEXT ARGS...
+  local expected=$1
+  shift
+  local status=0
+  timeout 30 "$vexshard" --headless "$@" --trace out.jsonl --audio-out out.wav \
+    --screenshot 1:out.png --record out.demo > stdout.txt 2> stderr.txt || status=$?
+  [ "$status" -eq 2 ] || fail "$* ended with $status"
+  [ "$(wc -l < stderr.txt)" -eq 1 ] || fail "$*: stderr: $(cat stderr.txt)"
+  grep -qF -- "$expected" stderr.txt || fail "$*: '$(cat stderr.txt)' lacks '$expected'"
+  [ ! -s stdout.txt ] || fail "$*: wrote to stdout"
+  ! ls out.* > /dev/null 2>&1 || fail "$*: wrote $(ls out.*)"
+}
+
+bad "--nonsense" --nonsense
+bad "--fps" --fps fast
+bad "--fps" --fps -1
+bad "--frames" --frames -5
+bad "--scale" --scale 0
+bad "--filter" --filter soft
+bad "--clock must be from 0 to below 86400" --clock 86400
+bad "--screenshot" --screenshot 'never:x.png'
+bad "--text-dump" --text-dump 'x.txt'
+bad "missing.demo: cannot be read" --replay missing.demo
+bad "repeated.demo:4: frame 1 does not follow frame 1" --replay repeated.demo
+bad "version.demo:1:" --replay version.demo
+
+timeout 30 "$vexshard" --help > help.txt || fail "--help ended with $?"
+for option in --record --replay --headless --clock --frames --fps --trace --screenshot \
+              --text-dump --audio-out --mute --scale --fullscreen --filter --version; do
+  grep -qF -- "$option" help.txt || fail "--help does not mention $option"
+done
+[ "$(timeout 30 "$vexshard" --version)" = "vexshard 1.0.0" ] || fail "--version"
+echo "ok"

@@ -1,0 +1,93 @@
+#!/usr/bin/env bash
+# The real window under Xvfb: the play screen appears at 4:3, Space held and released fires,
+# Esc ends play, the farewell follows and the program ends with 0; SDL's disk audio driver
+# records the title's three tones first (200, 250 and 200 Hz).
+set -euo pipefail
+vexshard=$(realpath "$1")
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+cat > session.sh <<'INNER'
+set -u
+vexshard=$1
+# The leaks reported at exit are the X and D-Bus client libraries' own, not the game's.
+export ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=$PWD/disk.raw
+"$vexshard" --scale 2 --trace trace.jsonl --screenshot farewell:farewell.png > out.txt 2> err.txt &
+pid=$!
+log() { echo "$*" >> session.log; }
+
+# The play screen: the rocks' magenta shows only once the title is over.
+magenta() { convert "$1" -format %c histogram:info:- |
+            awk -F'[(),]' '{ if ($2 > 120 && $3 < 60 && $4 > 120) found = 1 } END { exit !found }'; }
+wid=""
+for i in $(seq 1 150); do
+  kill -0 $pid 2> /dev/null || { log "vexshard ended early"; exit 1; }
+  [ -n "$wid" ] || wid=$(xdotool search --name '^VEXSHARD$' 2> /dev/null | head -n1)
+  if [ -n "$wid" ] && import -window "$wid" shot.png 2> /dev/null && magenta shot.png; then break; fi
+  sleep 0.1
+done
+[ -n "$wid" ] && magenta shot.png || { log "no play screen"; kill $pid; exit 1; }
+xdotool windowfocus --sync "$wid" 2> /dev/null || true
+
+# A press and release inside one frame shows only the release, so hold keys for a few frames.
+xdotool keydown space; sleep 0.25; xdotool keyup space
+sleep 0.25
+import -window "$wid" play.png
+xdotool keydown Escape; sleep 0.25; xdotool keyup Escape
+for i in $(seq 1 100); do kill -0 $pid 2> /dev/null || break; sleep 0.1; done
+wait $pid
+echo $? > status.txt
+INNER
+
+timeout 90 xvfb-run -a -s "-screen 0 1280x1024x24" bash session.sh "$vexshard" \
+  || fail "session: $(cat session.log err.txt 2> /dev/null)"
+[ "$(cat status.txt)" = 0 ] || fail "exit status $(cat status.txt): $(cat err.txt)"
+
+# The window at 4:3, showing the play screen's colours: black, magenta rocks, the cyan ship,
+# the white status line.
+size=$(identify -format '%wx%h' play.png)
+[ "$size" = 640x480 ] || fail "window is $size"
+histogram=$(convert play.png -format %c histogram:info:-)
+has() { awk -F'[(),]' -v r="$1" -v g="$2" -v b="$3" \
+          '{ if ($2 == r && $3 == g && $4 == b) found = 1 } END { exit !found }' <<< "$histogram"; }
+has 0 0 0 || fail "no black"
+has 0 170 170 || fail "no cyan ship"
+has 255 255 255 || fail "no white status line"
+awk -F'[(),]' '{ if ($2 > 120 && $3 < 60 && $4 > 120) found = 1 } END { exit !found }' \
+  <<< "$histogram" || fail "no magenta rocks"
+
+# Space fired (its press read in some frame, a shot in flight), Esc ended play.
+grep -q '"scanCode":57,.*"keyFire":1' trace.jsonl || fail "Space's press never read"
+grep -q '"cues":\["cueFire"' trace.jsonl || fail "no shot fired"
+grep -q '"scanCode":185,' trace.jsonl || fail "Space's release never read"
+tail -n1 trace.jsonl | grep -q '"scanCode":1,.*"runState":0' || fail "play did not end on Esc"
+[ "$(identify -format '%wx%h' farewell.png)" = 640x200 ] || fail "no farewell screen"
+
+# The first three stretches of steady pitch on the recorded speaker output.
+tones=$(od -An -v -td2 -w2 disk.raw | awk '
+  function flush() { if (n >= 4) printf "%d %.3f\n", int(sum / n + 0.5), (last - first) / 48000
+                     n = 0; sum = 0 }
+  { v = $1 + 0; s = v > 1000 ? 1 : (v < -1000 ? -1 : 0)
+    if (s == 0) { if (prev != 0 && NR - cross > 960) { flush(); prev = 0 }; next }
+    if (prev == 0) cross = NR
+    else if (s != prev) {
+      f = 48000 / (2 * (NR - cross))
+      if (n > 0 && (f > sum / n * 1.15 || f < sum / n * 0.85)) flush()
+      if (n == 0) first = cross
+      n++; sum += f; last = NR; cross = NR
+    }
+    prev = s }
+  END { flush() }' | head -n3)
+expected=(200 250 200)
+i=0
+while read -r hz seconds; do
+  awk -v hz="$hz" -v want="${expected[$i]}" -v s="$seconds" \
+    'BEGIN { exit !(hz > want * 0.95 && hz < want * 1.05 && s > 0.04 && s < 0.07) }' \
+    || fail "tone $((i + 1)) is $hz Hz for $seconds s; tones: $(echo $tones)"
+  i=$((i + 1))
+done <<< "$tones"
+[ "$i" -eq 3 ] || fail "found $i tones: $tones"
+echo "ok"
