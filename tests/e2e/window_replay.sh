@@ -1,0 +1,69 @@
+#!/usr/bin/env bash
+# A demo replayed in the window plays the same run as headless, frame for frame (only the
+# clock readings differ: the window's clock is the real one), whatever keys are pressed
+# meanwhile. Without an audio device the game still runs, with one warning line. F12 saves a
+# screenshot and Ctrl+F8 mutes; Ctrl+C ends a run at once with status 0.
+set -euo pipefail
+vexshard=$(realpath "$1")
+demo=$(cd "$(dirname "$0")/../data/demos" && pwd)/short.demo
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+timeout 120 "$vexshard" --headless --replay "$demo" --trace headless.jsonl \
+  || fail "headless run: status $?"
+
+cat > session.sh <<'INNER'
+set -u
+vexshard=$1
+demo=$2
+export ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=no-such-driver
+"$vexshard" --replay "$demo" --trace window.jsonl > out.txt 2> err.txt &
+pid=$!
+wid=""
+for i in $(seq 1 100); do
+  wid=$(xdotool search --name '^VEXSHARD$' 2> /dev/null | head -n1)
+  [ -n "$wid" ] && break
+  sleep 0.1
+done
+sleep 3.5
+xdotool windowfocus --sync "$wid" 2> /dev/null || true
+# Keys of the real keyboard play no part in a replay; window commands still work.
+xdotool keydown Left; sleep 0.2; xdotool keyup Left
+xdotool key F12
+xdotool key ctrl+F8
+for i in $(seq 1 150); do kill -0 $pid 2> /dev/null || break; sleep 0.1; done
+wait $pid
+echo $? > status.txt
+
+# Ctrl+C: the program ends at once, with status 0.
+"$vexshard" > interrupted.txt 2>&1 &
+pid=$!
+sleep 2
+kill -INT $pid
+for i in $(seq 1 50); do kill -0 $pid 2> /dev/null || break; sleep 0.1; done
+wait $pid
+echo $? > interrupted_status.txt
+INNER
+
+timeout 90 xvfb-run -a -s "-screen 0 1024x768x24" bash session.sh "$vexshard" "$demo" \
+  || fail "session failed"
+[ "$(cat status.txt)" = 0 ] || fail "replay exit status $(cat status.txt): $(cat err.txt)"
+[ "$(cat interrupted_status.txt)" = 0 ] || fail "Ctrl+C: status $(cat interrupted_status.txt)"
+
+strip_clock() { sed 's/"clock":[^,]*,//' "$1"; }
+cmp -s <(strip_clock headless.jsonl) <(strip_clock window.jsonl) \
+  || fail "window replay differs from headless: $(diff <(strip_clock headless.jsonl) \
+          <(strip_clock window.jsonl) | head -c 400)"
+
+grep -c . err.txt > /dev/null
+[ "$(grep -vc 'screenshot saved as\|sound muted' err.txt)" -eq 1 ] \
+  || fail "expected one warning line about audio: $(cat err.txt)"
+shot=$(sed -n 's/^vexshard: screenshot saved as //p' err.txt)
+[ -f "$shot" ] || fail "no F12 screenshot: $(cat err.txt)"
+case "$(basename "$shot")" in vexshard-2*.png) ;; *) fail "screenshot name $shot" ;; esac
+[ "$(identify -format '%wx%h' "$shot")" = 320x200 ] || fail "screenshot size"
+grep -q 'sound muted' err.txt || fail "Ctrl+F8 did not mute: $(cat err.txt)"
+echo "ok"
