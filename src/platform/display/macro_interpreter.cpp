@@ -194,6 +194,49 @@ class MacroInterpreter {
   // Both end points included; only the steps whose major coordinate lies on the page are
   // visited, so a line far off the page costs nothing and nothing wraps.
   void drawLine(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1) {
+    if (onPage(x0, y0) && onPage(x1, y1)) {
+      drawLineOnPage(static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1),
+                     static_cast<int>(y1));
+      return;
+    }
+    drawClippedLine(x0, y0, x1, y1);
+  }
+
+  bool onPage(std::int64_t x, std::int64_t y) const {
+    return x >= 0 && y >= 0 && x < spec_.width && y < screenHeight;
+  }
+
+  // The same pixels as drawClippedLine, for the usual line that lies wholly on the page: no
+  // per-pixel bounds checks, one pointer step per pixel.
+  void drawLineOnPage(int x0, int y0, int x1, int y1) {
+    const int spanX = x1 - x0;
+    const int spanY = y1 - y0;
+    const bool alongX = std::abs(spanX) >= std::abs(spanY);
+    const int steps = alongX ? std::abs(spanX) : std::abs(spanY);
+    const int minorLength = alongX ? std::abs(spanY) : std::abs(spanX);
+    const int width = spec_.width;
+    const std::ptrdiff_t stepX = spanX < 0 ? -1 : 1;
+    const std::ptrdiff_t stepY = spanY < 0 ? -width : width;
+    const std::ptrdiff_t majorStep = alongX ? stepX : stepY;
+    const std::ptrdiff_t minorStep = alongX ? stepY : stepX;
+    const auto colour = static_cast<std::uint8_t>(pen_.colour);
+    std::ptrdiff_t pixel = static_cast<std::ptrdiff_t>(y0) * width + x0;
+    // The minor offset i * minorLength / steps rounded, halves away from the start, kept as
+    // the remainder of (2 i minorLength + steps) / (2 steps).
+    const int denominator = 2 * (steps == 0 ? 1 : steps);
+    int remainder = steps;
+    for (int i = 0; i <= steps; ++i) {
+      page_[pixel] = colour;
+      pixel += majorStep;
+      remainder += 2 * minorLength;
+      if (remainder >= denominator) {
+        remainder -= denominator;
+        pixel += minorStep;
+      }
+    }
+  }
+
+  void drawClippedLine(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1) {
     const std::int64_t spanX = x1 - x0;
     const std::int64_t spanY = y1 - y0;
     const bool alongX = std::abs(spanX) >= std::abs(spanY);
@@ -219,13 +262,22 @@ class MacroInterpreter {
     }
     const std::int64_t minorDirection = minorSpan < 0 ? -1 : 1;
     const std::int64_t minorLength = std::abs(minorSpan);
+    // minorOffset(i) kept as quotient and remainder, so each step adds instead of dividing.
+    const std::int64_t denominator = 2 * steps;
+    std::int64_t offset = minorOffset(first, minorLength, steps);
+    std::int64_t remainder = (2 * first * minorLength + steps) % denominator;
     for (std::int64_t i = first; i <= last; ++i) {
       const std::int64_t major = majorStart + majorDirection * i;
-      const std::int64_t minor = minorStart + minorDirection * minorOffset(i, minorLength, steps);
+      const std::int64_t minor = minorStart + minorDirection * offset;
       if (alongX) {
         plot(major, minor);
       } else {
         plot(minor, major);
+      }
+      remainder += 2 * minorLength;
+      if (remainder >= denominator) {
+        remainder -= denominator;
+        ++offset;
       }
     }
   }
