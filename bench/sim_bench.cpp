@@ -63,8 +63,8 @@ struct UpdateBench {
     constexpr std::int16_t sizes[] = {10, 20, 30};
     for (int i = 1; i <= count; ++i) {
       const float x = (i % 2 == 0) ? 40.0f : 280.0f;
-      s.rockTable[i] = {x, 30.0f + static_cast<float>(i % 140), 0.3f, 0.2f, 10.0f, 1,
-                        sizes[i % 3], 1};
+      s.rockTable[i] = {x, 30.0f + static_cast<float>(i % 140), 0.3f, 0.2f, 10.0f, 1, sizes[i % 3],
+                        1};
     }
     for (int i = 1; i <= 4; ++i) {
       s.shotTable[i] = {100.0f + 10.0f * static_cast<float>(i), 150.0f, 1, 0.1f, -0.1f, 1};

@@ -13,8 +13,9 @@ void applyChange(std::int16_t& field, FlagChange change) {
 }  // namespace
 
 const KeyRow* findKeyRow(std::uint8_t code) {
-  const auto* row = std::find_if(keyTable.begin(), keyTable.end(),
-                                 [code](const KeyRow& candidate) { return candidate.code == code; });
+  const auto* row = std::find_if(keyTable.begin(), keyTable.end(), [code](const KeyRow& candidate) {
+    return candidate.code == code;
+  });
   return row == keyTable.end() ? nullptr : row;
 }
 

@@ -22,6 +22,7 @@ struct KeyRow {
 
 // The release of Left and the press of Space reach further than their keys would suggest; both
 // are kept as the game always had them. Esc's release (0x81) and the 0xE0 prefix match no row.
+// clang-format off
 inline constexpr std::array<KeyRow, 9> keyTable = [] {
   using enum FlagChange;
   return std::array<KeyRow, 9>{{
@@ -37,6 +38,7 @@ inline constexpr std::array<KeyRow, 9> keyTable = [] {
       {0x01, keep, keep, keep, keep, clear},     // Esc pressed
   }};
 }();
+// clang-format on
 
 // The row a code matches, or nullptr for a code that changes nothing.
 const KeyRow* findKeyRow(std::uint8_t code);

@@ -1,4 +1,5 @@
-// One frame's update in its fixed order, and the ship's part of it: wrap, turn, thrust or drag, move.
+// One frame's update in its fixed order, and the ship's part of it: wrap, turn, thrust or drag,
+// move.
 #pragma once
 
 #include "driver/game.h"

@@ -19,8 +19,8 @@ struct Flags {
 };
 
 std::ostream& operator<<(std::ostream& out, const Flags& f) {
-  return out << "{left " << f.left << ", right " << f.right << ", thrust " << f.thrust
-             << ", fire " << f.fire << ", run " << f.run << "}";
+  return out << "{left " << f.left << ", right " << f.right << ", thrust " << f.thrust << ", fire "
+             << f.fire << ", run " << f.run << "}";
 }
 
 Flags flagsOf(const GameState& s) {
@@ -48,27 +48,26 @@ constexpr Flags noneSet{0, 0, 0, 0, 1};
 
 // Each code applied once to every flag set and to every flag clear.
 const std::vector<CodeCase> codeCases{
-    {0x4B, allSet, {1, 0, 1, 1, 1}},   {0x4B, noneSet, {1, 0, 0, 0, 1}},
-    {0xCB, allSet, {0, 0, 0, 0, 1}},   {0xCB, noneSet, {0, 0, 0, 0, 1}},
-    {0x48, allSet, {1, 1, 1, 1, 1}},   {0x48, noneSet, {0, 0, 1, 0, 1}},
-    {0xC8, allSet, {1, 1, 0, 1, 1}},   {0xC8, noneSet, {0, 0, 0, 0, 1}},
-    {0x4D, allSet, {0, 1, 1, 1, 1}},   {0x4D, noneSet, {0, 1, 0, 0, 1}},
-    {0xCD, allSet, {0, 0, 1, 1, 1}},   {0xCD, noneSet, {0, 0, 0, 0, 1}},
-    {0x39, allSet, {0, 0, 0, 1, 1}},   {0x39, noneSet, {0, 0, 0, 1, 1}},
-    {0xB9, allSet, {0, 0, 0, 0, 1}},   {0xB9, noneSet, {0, 0, 0, 0, 1}},
-    {0x01, allSet, {1, 1, 1, 1, 0}},   {0x01, noneSet, {0, 0, 0, 0, 0}},
-    {0x81, allSet, allSet},            {0x81, noneSet, noneSet},
-    {0xE0, allSet, allSet},            {0xE0, noneSet, noneSet},
-    {0x00, allSet, allSet},            {0xFF, allSet, allSet},
-    {0x50, allSet, allSet},            {0xD0, noneSet, noneSet},
+    {0x4B, allSet, {1, 0, 1, 1, 1}}, {0x4B, noneSet, {1, 0, 0, 0, 1}},
+    {0xCB, allSet, {0, 0, 0, 0, 1}}, {0xCB, noneSet, {0, 0, 0, 0, 1}},
+    {0x48, allSet, {1, 1, 1, 1, 1}}, {0x48, noneSet, {0, 0, 1, 0, 1}},
+    {0xC8, allSet, {1, 1, 0, 1, 1}}, {0xC8, noneSet, {0, 0, 0, 0, 1}},
+    {0x4D, allSet, {0, 1, 1, 1, 1}}, {0x4D, noneSet, {0, 1, 0, 0, 1}},
+    {0xCD, allSet, {0, 0, 1, 1, 1}}, {0xCD, noneSet, {0, 0, 0, 0, 1}},
+    {0x39, allSet, {0, 0, 0, 1, 1}}, {0x39, noneSet, {0, 0, 0, 1, 1}},
+    {0xB9, allSet, {0, 0, 0, 0, 1}}, {0xB9, noneSet, {0, 0, 0, 0, 1}},
+    {0x01, allSet, {1, 1, 1, 1, 0}}, {0x01, noneSet, {0, 0, 0, 0, 0}},
+    {0x81, allSet, allSet},          {0x81, noneSet, noneSet},
+    {0xE0, allSet, allSet},          {0xE0, noneSet, noneSet},
+    {0x00, allSet, allSet},          {0xFF, allSet, allSet},
+    {0x50, allSet, allSet},          {0xD0, noneSet, noneSet},
 };
 
 TEST(KeyboardTable, EachCodeSetsExactlyItsFlags) {
   for (const CodeCase& c : codeCases) {
     GameState s = withFlags(c.before);
     applyScanCode(s, c.code);
-    EXPECT_EQ(flagsOf(s), c.after) << "code 0x" << std::hex << int{c.code} << " from "
-                                   << c.before;
+    EXPECT_EQ(flagsOf(s), c.after) << "code 0x" << std::hex << int{c.code} << " from " << c.before;
   }
 }
 

@@ -20,9 +20,8 @@ TEST(PauseTarget, AddsTheLengthAndMovesPastMidnightIntoTheNextDay) {
     float reading, seconds, target;
   };
   const std::vector<Case> cases{
-      {1000.5f, 3, 1003.5f}, {0, 1, 1},         {86396.5f, 3, 86399.5f},
-      {86398.5f, 3, 1.5f},   {86399, 1, 0},     {86397, 3, 0},
-      {86399.5f, 2, 1.5f},   {86398.0f, 2, 0},
+      {1000.5f, 3, 1003.5f}, {0, 1, 1},     {86396.5f, 3, 86399.5f}, {86398.5f, 3, 1.5f},
+      {86399, 1, 0},         {86397, 3, 0}, {86399.5f, 2, 1.5f},     {86398.0f, 2, 0},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(pauseTarget(c.reading, c.seconds), c.target)
@@ -36,12 +35,12 @@ TEST(PauseWindow, OpenFromTheTargetToJustBelowOneSecondPast) {
     bool holds;
   };
   const std::vector<Case> cases{
-      {1003.5f, 1003.5f, 1003.5f, true},       {1003.45f, 1003.5f, 1003.5f, false},
-      {1004.4f, 1004.45f, 1003.5f, true},      {1003.5f, 1004.5f, 1003.5f, false},
-      {1004.5f, 1004.5f, 1003.5f, false},      {86399.9f, 86399.9f, 1.5f, false},
-      {1.5f, 1.5f, 1.5f, true},                {2.45f, 2.45f, 1.5f, true},
-      {0.0f, 0.0f, 0.0f, true},                {86399.95f, 0.0f, 0.0f, true},
-      {1.0f, 1.0f, 0.0f, false},               {1003.0f, 1003.6f, 1003.5f, false},
+      {1003.5f, 1003.5f, 1003.5f, true},  {1003.45f, 1003.5f, 1003.5f, false},
+      {1004.4f, 1004.45f, 1003.5f, true}, {1003.5f, 1004.5f, 1003.5f, false},
+      {1004.5f, 1004.5f, 1003.5f, false}, {86399.9f, 86399.9f, 1.5f, false},
+      {1.5f, 1.5f, 1.5f, true},           {2.45f, 2.45f, 1.5f, true},
+      {0.0f, 0.0f, 0.0f, true},           {86399.95f, 0.0f, 0.0f, true},
+      {1.0f, 1.0f, 0.0f, false},          {1003.0f, 1003.6f, 1003.5f, false},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(pauseWindowHolds(c.first, c.second, c.target), c.holds)
@@ -108,7 +107,8 @@ TEST(PauseSeconds, OnATickingClockEndsInsideTheWindow) {
     const float end = clock.clockSeconds();
     EXPECT_GE(end, c.windowFrom) << "start " << c.start;
     EXPECT_LT(end, c.windowTo) << "start " << c.start;
-    EXPECT_LT(clock.monotonicSeconds(), static_cast<double>(c.seconds) + 0.2) << "start " << c.start;
+    EXPECT_LT(clock.monotonicSeconds(), static_cast<double>(c.seconds) + 0.2)
+        << "start " << c.start;
   }
 }
 
@@ -123,8 +123,10 @@ struct StuckCase {
 TEST(PauseSeconds, EndsWhereNoReadingCanHitTheWindow) {
   const std::vector<StuckCase> cases{
       {"target after the day's last reading", 1,
-       [](double t) { return t < 1.05 ? std::min(86398.95f + static_cast<float>(t), 86399.94f)
-                                      : static_cast<float>(t - 1.05); }},
+       [](double t) {
+         return t < 1.05 ? std::min(86398.95f + static_cast<float>(t), 86399.94f)
+                         : static_cast<float>(t - 1.05);
+       }},
       {"wait held up past the window", 3,
        [](double t) { return static_cast<float>(t < 2 ? 1000.5 + t : 1005 + t); }},
       {"clock set back", 3,

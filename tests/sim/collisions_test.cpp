@@ -25,26 +25,26 @@ struct TouchCase {
 TEST(TouchesRock, BoxThenRoundedCircle) {
   const std::vector<TouchCase> cases{
       // A shot (radius 1) and a size-10 rock at (100, 50).
-      {110, 50, 100, 50, 10, 1, true},       // d 100 <= 121
-      {110, 60, 100, 50, 10, 1, false},      // d 200 > 121: a corner of the box
-      {111, 50, 100, 50, 10, 1, false},      // outside the box, though within 11
-      {100, 39, 100, 50, 10, 1, false},      // likewise above
-      {90, 50, 100, 50, 10, 1, true},        // the box's left edge is inside
-      {100, 60, 100, 50, 10, 1, true},       // and its bottom edge
-      {106.5f, 58.5f, 100, 50, 10, 1, true}, // 6.5 and 8.5 round to 6 and 8: d 100
-      {93.5f, 41.5f, 100, 50, 10, 1, true},  // -6.5 and -8.5 round to -6 and -8
-      {107.5f, 57.5f, 100, 50, 10, 1, false},// 7.5 rounds to 8: d 128
+      {110, 50, 100, 50, 10, 1, true},         // d 100 <= 121
+      {110, 60, 100, 50, 10, 1, false},        // d 200 > 121: a corner of the box
+      {111, 50, 100, 50, 10, 1, false},        // outside the box, though within 11
+      {100, 39, 100, 50, 10, 1, false},        // likewise above
+      {90, 50, 100, 50, 10, 1, true},          // the box's left edge is inside
+      {100, 60, 100, 50, 10, 1, true},         // and its bottom edge
+      {106.5f, 58.5f, 100, 50, 10, 1, true},   // 6.5 and 8.5 round to 6 and 8: d 100
+      {93.5f, 41.5f, 100, 50, 10, 1, true},    // -6.5 and -8.5 round to -6 and -8
+      {107.5f, 57.5f, 100, 50, 10, 1, false},  // 7.5 rounds to 8: d 128
       {110.0001f, 50, 100, 50, 10, 1, false},
       // The ship (radius 4) against rocks of each size, by offsets from the centre.
-      {110, 59, 100, 50, 10, 4, true},       // (10, 9): d 181 <= 196
-      {110, 60, 100, 50, 10, 4, false},      // (10, 10): d 200 > 196
-      {120, 63, 100, 50, 20, 4, true},       // (20, 13): d 569 <= 576
-      {120, 64, 100, 50, 20, 4, false},      // (20, 14): d 596
-      {130, 66, 100, 50, 30, 4, true},       // (30, 16): d 1156 = R, equal is a hit
+      {110, 59, 100, 50, 10, 4, true},   // (10, 9): d 181 <= 196
+      {110, 60, 100, 50, 10, 4, false},  // (10, 10): d 200 > 196
+      {120, 63, 100, 50, 20, 4, true},   // (20, 13): d 569 <= 576
+      {120, 64, 100, 50, 20, 4, false},  // (20, 14): d 596
+      {130, 66, 100, 50, 30, 4, true},   // (30, 16): d 1156 = R, equal is a hit
       {130, 67, 100, 50, 30, 4, false},
-      {70, 20, 100, 50, 30, 4, false},       // (-30, -30): d 1800, the largest
-      {130, 56, 100, 50, 30, 1, true},       // a shot at (30, 6): d 936 <= 961
-      {130, 58, 100, 50, 30, 1, false},      // (30, 8): d 964
+      {70, 20, 100, 50, 30, 4, false},   // (-30, -30): d 1800, the largest
+      {130, 56, 100, 50, 30, 1, true},   // a shot at (30, 6): d 936 <= 961
+      {130, 58, 100, 50, 30, 1, false},  // (30, 8): d 964
   };
   for (const TouchCase& c : cases) {
     RockRecord rock = still(c.rockX, c.rockY, c.size);
@@ -190,7 +190,8 @@ TEST(StepCollisions, CoversTheWholeTableAndSlotFive) {
 }
 
 TEST(CheckLivesLeft, EndsTheRunOnlyWithNoLifeLeft) {
-  for (const std::int16_t lives : {std::int16_t{-1}, std::int16_t{0}, std::int16_t{1}, std::int16_t{5}}) {
+  for (const std::int16_t lives :
+       {std::int16_t{-1}, std::int16_t{0}, std::int16_t{1}, std::int16_t{5}}) {
     FakeWorld world;
     world.state().runState = 1;
     world.state().lives = lives;
@@ -209,8 +210,8 @@ struct ExtraLifeCase {
 // Starting from 3 lives, with the given number of rocks destroyed in the frame.
 TEST(CheckExtraLife, OneLifePerFrameForEachTenThousand) {
   const std::vector<ExtraLifeCase> cases{
-      {9900, 1, 0, 4}, {9800, 3, 100, 4}, {9800, 1, 9900, 3},
-      {10000, 0, 0, 4}, {9999, 0, 9999, 3}, {9900, 4, 300, 4}, {0, 0, 0, 3},
+      {9900, 1, 0, 4},    {9800, 3, 100, 4}, {9800, 1, 9900, 3}, {10000, 0, 0, 4},
+      {9999, 0, 9999, 3}, {9900, 4, 300, 4}, {0, 0, 0, 3},
   };
   for (const ExtraLifeCase& c : cases) {
     std::vector<RockRecord> rocks;

@@ -59,8 +59,8 @@ TEST(StartLevel, FieldsFromTheDraws) {
 
 TEST(StartLevel, TakesSevenDrawsPerRockInFieldOrder) {
   FakeWorld world;
-  world.random.script({0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.6f, 0.7f,
-                       0.9f, 0.6f, 0.75f, 0.0f, 0.4f, 0.0f, 0.2f});
+  world.random.script(
+      {0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.6f, 0.7f, 0.9f, 0.6f, 0.75f, 0.0f, 0.4f, 0.0f, 0.2f});
   startLevel(world.game);
   const RockRecord& first = world.state().rockTable[1];
   EXPECT_EQ(first.x, 33);
@@ -117,7 +117,7 @@ TEST(CheckLevelClear, StartsALevelOnlyWhenNoRockIsActive) {
     bool starts;
   };
   const std::vector<Case> cases{
-      {{0, 0, 0, 0}, true}, {{1, 0, 0, 0}, false}, {{0, 0, 0, 1}, false},
+      {{0, 0, 0, 0}, true},  {{1, 0, 0, 0}, false}, {{0, 0, 0, 1}, false},
       {{0, 1, 0, 0}, false}, {{1, 1, 1, 1}, false},
   };
   for (const Case& c : cases) {
@@ -149,10 +149,8 @@ TEST(StepRocks, WrapAtEachBoundOnAndBeyond) {
       {0, 100, -0.1f, 0, 320, 100},      // -0.1
       {320, 100, 0.5f, 0, 10, 100},      // 320.5
       {100, 199.5f, 0, 0.5f, 100, 200},  // on a bound stays
-      {100, 0.5f, 0, -0.5f, 100, 0},
-      {319.5f, 100, 0.5f, 0, 320, 100},
-      {0.5f, 100, -0.5f, 0, 0, 100},
-      {100, 50, 0.25f, -0.75f, 100.25f, 49.25f},
+      {100, 0.5f, 0, -0.5f, 100, 0},    {319.5f, 100, 0.5f, 0, 320, 100},
+      {0.5f, 100, -0.5f, 0, 0, 100},    {100, 50, 0.25f, -0.75f, 100.25f, 49.25f},
       {0, 0, -1, -1, 320, 200},
   };
   for (const RockStepCase& c : cases) {
@@ -184,7 +182,8 @@ TEST(StepRocks, AngleWrapsThroughBothEnds) {
     testing::placeRocks(world.state(), 1, {rock});
     for (std::size_t i = 1; i < c.angles.size(); ++i) {
       stepRocks(world.game);
-      EXPECT_EQ(world.state().rockTable[1].angle, c.angles[i]) << "spin " << c.spin << " step " << i;
+      EXPECT_EQ(world.state().rockTable[1].angle, c.angles[i])
+          << "spin " << c.spin << " step " << i;
     }
   }
 }

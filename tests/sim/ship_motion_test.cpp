@@ -27,9 +27,9 @@ struct TurnCase {
 
 TEST(ShipTurn, HeadingWrapsThroughBothEndsOfTheCircle) {
   const std::vector<TurnCase> cases{
-      {354.375f, 1, 0, 360}, {360, 1, 0, 0},  {0, 1, 0, 5.625f},     {5.625f, 0, 1, 0},
+      {354.375f, 1, 0, 360}, {360, 1, 0, 0},        {0, 1, 0, 5.625f},     {5.625f, 0, 1, 0},
       {0, 0, 1, 360},        {360, 0, 1, 354.375f}, {270, 1, 0, 275.625f}, {270, 0, 1, 264.375f},
-      {270, 1, 1, 270},      {360, 1, 1, 360},      {0, 1, 1, 0},            {90, 0, 0, 90},
+      {270, 1, 1, 270},      {360, 1, 1, 360},      {0, 1, 1, 0},          {90, 0, 0, 90},
   };
   for (const TurnCase& c : cases) {
     FakeWorld world;
@@ -38,8 +38,8 @@ TEST(ShipTurn, HeadingWrapsThroughBothEndsOfTheCircle) {
     s.keyLeft = c.left;
     s.keyRight = c.right;
     stepShip(world.game);
-    EXPECT_EQ(s.shipHeading, c.after) << "heading " << c.heading << " left " << c.left
-                                      << " right " << c.right;
+    EXPECT_EQ(s.shipHeading, c.after)
+        << "heading " << c.heading << " left " << c.left << " right " << c.right;
   }
 }
 
@@ -70,8 +70,8 @@ struct WrapCase {
 // At rest, so the step leaves only the wrap's effect.
 TEST(ShipWrap, StrictBoundsSendTheShipToTheOppositeEdge) {
   const std::vector<WrapCase> cases{
-      {160, -0.5f, 160, 200}, {160, 200.5f, 160, 0}, {160, 0, 160, 0},   {160, 200, 160, 200},
-      {-0.1f, 100, 320, 100}, {320.5f, 100, 0, 100}, {0, 100, 0, 100},   {320, 100, 320, 100},
+      {160, -0.5f, 160, 200}, {160, 200.5f, 160, 0}, {160, 0, 160, 0},       {160, 200, 160, 200},
+      {-0.1f, 100, 320, 100}, {320.5f, 100, 0, 100}, {0, 100, 0, 100},       {320, 100, 320, 100},
       {-3, -3, 320, 200},     {400, 300, 0, 0},      {-1e-30f, 50, 320, 50},
   };
   for (const WrapCase& c : cases) {

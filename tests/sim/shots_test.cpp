@@ -95,10 +95,10 @@ struct FlightCase {
 
 TEST(StepShots, MovesBy25StepsAndFreesOnlyBeyondABound) {
   const std::vector<FlightCase> cases{
-      {313.75f, 100, 0.25f, 0, 320, 100, 1},    {313.76f, 100, 0.25f, 0, 320.01f, 100, 0},
-      {6.25f, 100, -0.25f, 0, 0, 100, 1},       {6.24f, 100, -0.25f, 0, -0.01f, 100, 0},
-      {100, 6.25f, 0, -0.25f, 100, 0, 1},       {100, 6.24f, 0, -0.25f, 100, -0.01f, 0},
-      {100, 193.75f, 0, 0.25f, 100, 200, 1},    {100, 193.76f, 0, 0.25f, 100, 200.01f, 0},
+      {313.75f, 100, 0.25f, 0, 320, 100, 1},  {313.76f, 100, 0.25f, 0, 320.01f, 100, 0},
+      {6.25f, 100, -0.25f, 0, 0, 100, 1},     {6.24f, 100, -0.25f, 0, -0.01f, 100, 0},
+      {100, 6.25f, 0, -0.25f, 100, 0, 1},     {100, 6.24f, 0, -0.25f, 100, -0.01f, 0},
+      {100, 193.75f, 0, 0.25f, 100, 200, 1},  {100, 193.76f, 0, 0.25f, 100, 200.01f, 0},
       {100, 100, 0.1f, -0.2f, 102.5f, 95, 1},
   };
   for (const FlightCase& c : cases) {
@@ -111,8 +111,10 @@ TEST(StepShots, MovesBy25StepsAndFreesOnlyBeyondABound) {
     s.shotTable[3] = shot;
     stepShots(world.game);
     const ShotRecord& after = s.shotTable[3];
-    const float wantX = static_cast<float>(static_cast<double>(c.x) + 25.0 * static_cast<double>(c.dx));
-    const float wantY = static_cast<float>(static_cast<double>(c.y) + 25.0 * static_cast<double>(c.dy));
+    const float wantX =
+        static_cast<float>(static_cast<double>(c.x) + 25.0 * static_cast<double>(c.dx));
+    const float wantY =
+        static_cast<float>(static_cast<double>(c.y) + 25.0 * static_cast<double>(c.dy));
     EXPECT_EQ(after.x, wantX) << "from (" << c.x << ", " << c.y << ")";
     EXPECT_EQ(after.y, wantY) << "from (" << c.x << ", " << c.y << ")";
     EXPECT_NEAR(after.x, c.afterX, 1e-4) << "from (" << c.x << ", " << c.y << ")";

@@ -1,6 +1,4 @@
 // The frame's eight steps in their order, over a table of any size, deterministically.
-#include "sim/ship_motion.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -11,6 +9,7 @@
 #include "platform/random/random.h"
 #include "present/cues.h"
 #include "sim/rock_field.h"
+#include "sim/ship_motion.h"
 #include "support/fakes.h"
 
 namespace vex {
@@ -34,8 +33,8 @@ std::vector<float> repeated(float draw, int count) {
 // moved, and tested, in that same frame.
 TEST(UpdateWorld, NewLevelIsMovedAndTestedInTheFrameThatStartsIt) {
   Play p;
-  std::vector<float> draws = repeated(0.5f, 4 * 7);  // rocks 1-4 still at (161, 40)
-  const std::vector<float> fifth = repeated(0.0f, 7); // rock 5 at (1, -40), moving (-1, -1)
+  std::vector<float> draws = repeated(0.5f, 4 * 7);    // rocks 1-4 still at (161, 40)
+  const std::vector<float> fifth = repeated(0.0f, 7);  // rock 5 at (1, -40), moving (-1, -1)
   draws.insert(draws.end(), fifth.begin(), fifth.end());
   p.world.random.script(draws);
   testing::placeRocks(p.s, 1, {});
@@ -74,7 +73,8 @@ TEST(UpdateWorld, FiresFromWhereTheShipStepLeftTheShip) {
   p.s.shipVX = 2;
   p.s.keyFire = 1;
   updateWorld(p.world.game);
-  EXPECT_EQ(p.s.shipX, static_cast<float>(100 + static_cast<double>(static_cast<float>(2 * 0.97500002384185791))));
+  EXPECT_EQ(p.s.shipX, static_cast<float>(
+                           100 + static_cast<double>(static_cast<float>(2 * 0.97500002384185791))));
   EXPECT_EQ(p.s.shotTable[1].x, p.s.shipX);
 }
 
@@ -152,8 +152,8 @@ RunRecord playRandomFrames(double seed) {
   FakeWorld world;
   Random random;
   random.seedRandom(seed);
-  Game game{GameState{}, Platform{world.display, world.sound, world.clock, random, world.keyboard,
-                                  world.host}};
+  Game game{GameState{},
+            Platform{world.display, world.sound, world.clock, random, world.keyboard, world.host}};
   testing::giveStartValues(game.state);
   startLevel(game);
   const std::vector<std::uint8_t> codes{0x4B, 0xCB, 0x48, 0xC8, 0x4D, 0xCD, 0x39, 0xB9, 0x00};
