@@ -27,6 +27,16 @@ struct LineReader {
   }
 };
 
+// Built by appending: GCC 12 sees overlapping copies in chains of string "+" that are not there.
+std::string quotedText(std::string_view text) {
+  std::string out;
+  out.reserve(text.size() + 2);
+  out += '"';
+  out += text;
+  out += '"';
+  return out;
+}
+
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
 std::string_view trim(std::string_view s) {
@@ -58,8 +68,8 @@ class Parser {
 
   Demo run() {
     std::string_view line;
-    if (!nextLine(line)) fail(0, "empty demo, expected \"" + std::string(demoHeader) + "\"");
-    if (trim(line) != demoHeader) fail("expected \"" + std::string(demoHeader) + "\"");
+    if (!nextLine(line)) fail(0, "empty demo, expected " + quotedText(demoHeader));
+    if (trim(line) != demoHeader) fail("expected " + quotedText(demoHeader));
     if (!nextLine(line)) fail(0, "missing \"clock SECONDS\" line");
     demo_.clock = parseClock(line);
     while (nextLine(line)) demo_.frames.push_back(parseFrame(line));
@@ -87,7 +97,7 @@ class Parser {
     double value = 0;
     auto [end, error] = std::from_chars(w[1].data(), w[1].data() + w[1].size(), value);
     if (error != std::errc() || end != w[1].data() + w[1].size() || !std::isfinite(value)) {
-      fail("clock \"" + std::string(w[1]) + "\" is not a number");
+      fail("clock " + quotedText(w[1]) + " is not a number");
     }
     if (value < 0 || value >= secondsPerDay) fail("clock must be from 0 to below 86400");
     return value;
@@ -98,7 +108,7 @@ class Parser {
     DemoFrame frame;
     auto [end, error] = std::from_chars(w[0].data(), w[0].data() + w[0].size(), frame.frame);
     if (error != std::errc() || end != w[0].data() + w[0].size() || frame.frame < 1) {
-      fail("frame \"" + std::string(w[0]) + "\" is not a frame number from 1");
+      fail("frame " + quotedText(w[0]) + " is not a frame number from 1");
     }
     if (!demo_.frames.empty() && frame.frame <= demo_.frames.back().frame) {
       fail("frame " + std::to_string(frame.frame) + " does not follow frame " +
@@ -113,7 +123,7 @@ class Parser {
     unsigned value = 0;
     auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value, 16);
     if (word.size() > 2 || error != std::errc() || end != word.data() + word.size()) {
-      fail("\"" + std::string(word) + "\" is not a hex byte");
+      fail(quotedText(word) + " is not a hex byte");
     }
     return static_cast<std::uint8_t>(value);
   }
@@ -149,7 +159,10 @@ std::string formatDemo(const Demo& demo) {
   std::string out = std::string(demoHeader) + "\nclock " + std::string(clock, result.ptr) + "\n";
   for (const DemoFrame& frame : demo.frames) {
     out += std::to_string(frame.frame);
-    for (std::uint8_t byte : frame.bytes) out += " " + hexByte(byte);
+    for (std::uint8_t byte : frame.bytes) {
+      out += ' ';
+      out += hexByte(byte);
+    }
     out += "\n";
   }
   return out;

@@ -55,6 +55,16 @@ void addOptions(CLI::App& app, RawOptions& raw, Options& options) {
   app.set_version_flag("--version", std::string("vexshard ") + programVersion);
 }
 
+// Built by appending: GCC 12 sees overlapping copies in chains of string "+" that are not there.
+std::string quotedText(std::string_view text) {
+  std::string out;
+  out.reserve(text.size() + 2);
+  out += '"';
+  out += text;
+  out += '"';
+  return out;
+}
+
 bool parseFrameNumber(const std::string& text, int& frame) {
   auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), frame);
   return error == std::errc() && end == text.data() + text.size();
@@ -112,7 +122,7 @@ ParsedCommandLine failure(const std::string& problem) {
 std::optional<CaptureRequest> parseCaptureRequest(const std::string& text, std::string* problem) {
   const std::size_t colon = text.find(':');
   if (colon == std::string::npos || colon + 1 == text.size()) {
-    *problem = "\"" + text + "\" is not WHEN:FILE";
+    *problem = quotedText(text) + " is not WHEN:FILE";
     return std::nullopt;
   }
   CaptureRequest request;
@@ -125,7 +135,7 @@ std::optional<CaptureRequest> parseCaptureRequest(const std::string& text, std::
   } else if (parseFrameNumber(when, request.frame) && request.frame >= 1) {
     request.when = CaptureRequest::When::frame;
   } else {
-    *problem = "\"" + when + "\" is not a frame number from 1, title or farewell";
+    *problem = quotedText(when) + " is not a frame number from 1, title or farewell";
     return std::nullopt;
   }
   return request;
