@@ -1,5 +1,4 @@
-// One frame's update in its fixed order, and the ship's part of it: wrap, turn, thrust or drag,
-// move.
+// One frame's update in its fixed order, and the ship's step: wrap, turn, thrust or drag, move.
 #pragma once
 
 #include "driver/game.h"
