@@ -37,11 +37,27 @@ void Harness::keyBytes(std::span<const std::uint8_t> bytes) {
   const int frame = framesPolled_ + 1;
   for (std::uint8_t byte : bytes) {
     keyboard_.send(byte);
-    recorder_.add(frame, byte);
+    if (!playOver_) recorder_.add(frame, byte);
   }
 }
 
 void Harness::programEnds() { capture(CaptureRequest::When::farewell, 0); }
+
+std::vector<std::string> Harness::missedCaptures() const {
+  std::vector<std::string> missed;
+  const auto check = [&](const std::vector<CaptureRequest>& requests) {
+    for (const CaptureRequest& request : requests) {
+      if (request.when == CaptureRequest::When::frame && request.frame > framesRun_) {
+        missed.push_back(request.path + " not written: play ended after frame " +
+                         std::to_string(framesRun_) + ", before frame " +
+                         std::to_string(request.frame));
+      }
+    }
+  };
+  check(options_.screenshots);
+  check(options_.textDumps);
+  return missed;
+}
 
 Demo Harness::recordedDemo() const {
   Demo demo = recorder_.demo();
@@ -64,12 +80,16 @@ void Harness::frameDone() {
   ++framesRun_;
   writeTrace(framesRun_, keyboard_.lastRead());
   capture(CaptureRequest::When::frame, framesRun_);
+  if (state_ != nullptr && state_->runState <= 0) playOver_ = true;
   if (betweenFrames_) betweenFrames_();
   if (interruptRequested()) throw EndRequested{};
 }
 
 bool Harness::playLimitReached() {
-  if (options_.frameLimit && framesRun_ >= *options_.frameLimit) return true;
+  if (options_.frameLimit && framesRun_ >= *options_.frameLimit) {
+    playOver_ = true;
+    return true;
+  }
   feedReplay(framesRun_ + 1);
   framesPolled_ = framesRun_ + 1;
   return false;

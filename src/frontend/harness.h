@@ -42,6 +42,8 @@ class Harness : public Host {
   void keyBytes(std::span<const std::uint8_t> bytes);
   // The program ends normally: the farewell captures.
   void programEnds();
+  // One line for each capture whose moment never came (a frame after the last).
+  std::vector<std::string> missedCaptures() const;
   // The demo of the run so far.
   Demo recordedDemo() const;
   int framesRun() const { return framesRun_; }
@@ -71,6 +73,7 @@ class Harness : public Host {
   std::size_t replayIndex_ = 0;
   int framesRun_ = 0;
   int framesPolled_ = 0;
+  bool playOver_ = false;  // no frame will poll again: keys are no longer recorded
 };
 
 // Where an end-of-run signal (SIGINT) is noted; the hooks check it.

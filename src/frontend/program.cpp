@@ -40,6 +40,7 @@ void writeTextFile(const std::string& path, const std::string& text) {
 
 void writeRunOutputs(const Options& options, const Harness& harness,
                      const std::vector<std::int16_t>& samples) {
+  for (const std::string& line : harness.missedCaptures()) std::cerr << "vexshard: " << line << "\n";
   if (options.recordPath) writeTextFile(*options.recordPath, formatDemo(harness.recordedDemo()));
   if (options.audioOutPath) writeWav(*options.audioOutPath, samples, speakerSampleRateHz);
 }

@@ -34,6 +34,7 @@ struct Rig {
   explicit Rig(Options o) : options(std::move(o)) {
     harness = std::make_unique<Harness>(
         Harness::Parts{options, display, clock, keyboard, cues, seeding});
+    state.runState = 1;  // in play
     harness->attach(state);
   }
 
@@ -158,6 +159,34 @@ TEST(Harness, CapturesTheVisiblePageAtItsFrame) {
   const std::string text = readFile(dump);
   EXPECT_EQ(text.substr(0, 5), "HELLO");
   EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 25);
+}
+
+}  // namespace
+}  // namespace vex
+
+namespace vex {
+namespace {
+
+TEST(Harness, KeysAfterTheLastFrameAreNotRecorded) {
+  Rig rig{Options{}};
+  rig.harness->playBegins();
+  rig.send({0x01});
+  rig.state.runState = 0;  // Esc read: this frame is the last
+  rig.frame();
+  rig.send({0x39});  // during the farewell
+  EXPECT_EQ(formatDemo(rig.harness->recordedDemo()), "vexshard-demo 1\nclock 0\n1 01\n");
+}
+
+TEST(Harness, NamesCapturesWhoseFrameNeverCame) {
+  Options options;
+  options.screenshots.push_back({CaptureRequest::When::frame, 5, "late.png"});
+  options.screenshots.push_back({CaptureRequest::When::farewell, 0, "end.png"});
+  Rig rig{options};
+  rig.harness->playBegins();
+  rig.frame();
+  EXPECT_EQ(rig.harness->missedCaptures(),
+            std::vector<std::string>{
+                "late.png not written: play ended after frame 1, before frame 5"});
 }
 
 }  // namespace
