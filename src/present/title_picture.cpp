@@ -1,5 +1,5 @@
-// VEX in block letters between two full bars; the bar is the first stored row, so showing it
-// again at the bottom frames the letters instead of breaking them.
+// VEX in block letters. The first stored row is shown again at the bottom, so E and X are
+// drawn symmetric top to bottom around it and the V stands in the four rows between.
 #include "present/title_picture.h"
 
 #include <string_view>
@@ -11,11 +11,11 @@ constexpr char fullBlock = static_cast<char>(219);
 
 // '#' is a full block, ' ' a blank.
 constexpr std::array<std::string_view, 5> pictureArt{{
-    "#######################",
-    "##   ## ##      ##   ##",
-    "##   ## #####     ###  ",
-    " ## ##  ##        ###  ",
-    "  ###   ##      ##   ##",
+    "        ###### ##   ## ",
+    "##   ## ##      ## ##  ",
+    "##   ## #####    ###   ",
+    " ## ##  ##       ###   ",
+    "  ###   ##      ## ##  ",
 }};
 
 }  // namespace
