@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The real window under Xvfb: the play screen appears at 4:3, Space held and released fires,
 # Esc ends play, the farewell follows and the program ends with 0; SDL's disk audio driver
-# records the title's three tones first (200, 250 and 200 Hz).
+# records the title's three tones first (200, 250 and 200 Hz). The demo recorded meanwhile
+# replays headless to the same run.
 set -euo pipefail
 vexshard=$(realpath "$1")
 work=$(mktemp -d)
@@ -15,7 +16,8 @@ set -u
 vexshard=$1
 # The leaks reported at exit are the X and D-Bus client libraries' own, not the game's.
 export ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=$PWD/disk.raw
-"$vexshard" --scale 2 --trace trace.jsonl --screenshot farewell:farewell.png > out.txt 2> err.txt &
+"$vexshard" --scale 2 --trace trace.jsonl --record played.demo --screenshot farewell:farewell.png \
+  > out.txt 2> err.txt &
 pid=$!
 log() { echo "$*" >> session.log; }
 
@@ -65,6 +67,15 @@ grep -q '"cues":\["cueFire"' trace.jsonl || fail "no shot fired"
 grep -q '"scanCode":185,' trace.jsonl || fail "Space's release never read"
 tail -n1 trace.jsonl | grep -q '"scanCode":1,.*"runState":0' || fail "play did not end on Esc"
 [ "$(identify -format '%wx%h' farewell.png)" = 640x200 ] || fail "no farewell screen"
+
+# The recorded demo holds the keys as the frames read them: replayed, it gives the same run.
+grep -q ' 39$' played.demo && grep -q ' 01$' played.demo || fail "demo: $(cat played.demo)"
+timeout 120 "$vexshard" --headless --replay played.demo --trace replayed.jsonl \
+  || fail "replay of the recorded demo: status $?"
+strip_clock() { sed 's/"clock":[^,]*,//' "$1"; }
+cmp -s <(strip_clock trace.jsonl) <(strip_clock replayed.jsonl) \
+  || fail "the recorded demo replays differently: $(diff <(strip_clock trace.jsonl) \
+          <(strip_clock replayed.jsonl) | head -c 400)"
 
 # The first three stretches of steady pitch on the recorded speaker output.
 tones=$(od -An -v -td2 -w2 disk.raw | awk '
