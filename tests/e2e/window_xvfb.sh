@@ -35,6 +35,8 @@ done
 xdotool windowfocus --sync "$wid" 2> /dev/null || true
 
 # A press and release inside one frame shows only the release, so hold keys for a few frames.
+xdotool keydown Left; sleep 0.25; xdotool keyup Left
+sleep 0.1
 xdotool keydown space; sleep 0.25; xdotool keyup space
 sleep 0.25
 import -window "$wid" play.png
@@ -61,7 +63,11 @@ has 255 255 255 || fail "no white status line"
 awk -F'[(),]' '{ if ($2 > 120 && $3 < 60 && $4 > 120) found = 1 } END { exit !found }' \
   <<< "$histogram" || fail "no magenta rocks"
 
-# Space fired (its press read in some frame, a shot in flight), Esc ended play.
+# The cursor Left turned the ship (its prefix byte comes first, so frames read 0x4B); Space
+# fired (its press read in some frame, a shot in flight); Esc ended play.
+grep -q '"scanCode":75,.*"keyLeft":1' trace.jsonl || fail "Left's press never read"
+grep -q '"scanCode":203,.*"keyLeft":0' trace.jsonl || fail "Left's release never read"
+grep -q ' e0 4b$' played.demo || fail "demo lacks Left's bytes: $(cat played.demo)"
 grep -q '"scanCode":57,.*"keyFire":1' trace.jsonl || fail "Space's press never read"
 grep -q '"cues":\["cueFire"' trace.jsonl || fail "no shot fired"
 grep -q '"scanCode":185,' trace.jsonl || fail "Space's release never read"
