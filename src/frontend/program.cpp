@@ -45,7 +45,7 @@ void writeRunOutputs(const Options& options, const Harness& harness,
   if (options.audioOutPath) writeWav(*options.audioOutPath, samples, speakerSampleRateHz);
 }
 
-// Runs the game; true when it ran to its end or was ended on request.
+// Runs the game to its end, or until the player asks to stop; sound stops on any way out.
 void playGame(Game& game, Harness& harness, SoundSystem& sound) {
   try {
     runGame(game);
