@@ -31,7 +31,7 @@ struct TitleRun {
   struct Peek : testing::CountingHost {
     void titlePauseEnded() override {
       for (int r = 1; r <= 25; ++r) run->rows[r] = cellsOf(run->world.display, 0, r, 1, 80);
-      run->pictureCell = run->world.display.cell(0, 11, 30);
+      run->pictureCell = run->world.display.cell(0, 11, 38);  // the top of the E
     }
     TitleRun* run = nullptr;
   };
