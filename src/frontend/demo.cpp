@@ -5,6 +5,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "frontend/quoted_text.h"
+
 namespace vex {
 namespace {
 
@@ -26,16 +28,6 @@ struct LineReader {
     return true;
   }
 };
-
-// Built by appending: GCC 12 sees overlapping copies in chains of string "+" that are not there.
-std::string quotedText(std::string_view text) {
-  std::string out;
-  out.reserve(text.size() + 2);
-  out += '"';
-  out += text;
-  out += '"';
-  return out;
-}
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 

@@ -5,6 +5,8 @@
 
 #include <CLI/CLI.hpp>
 
+#include "frontend/quoted_text.h"
+
 namespace vex {
 namespace {
 
@@ -53,16 +55,6 @@ void addOptions(CLI::App& app, RawOptions& raw, Options& options) {
       ->type_name("sharp|nearest")
       ->check(CLI::IsMember({"sharp", "nearest"}));
   app.set_version_flag("--version", std::string("vexshard ") + programVersion);
-}
-
-// Built by appending: GCC 12 sees overlapping copies in chains of string "+" that are not there.
-std::string quotedText(std::string_view text) {
-  std::string out;
-  out.reserve(text.size() + 2);
-  out += '"';
-  out += text;
-  out += '"';
-  return out;
 }
 
 bool parseFrameNumber(const std::string& text, int& frame) {

@@ -1,13 +1,7 @@
 #!/usr/bin/env bash
 # Bad options, values and demos end with status 2 and one line on standard error, and write
 # nothing; --help and --version end with 0.
-set -euo pipefail
-vexshard=$(realpath "$1")
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cd "$work"
-
-fail() { echo "FAIL: $*" >&2; exit 1; }
+source "$(dirname "$0")/common.bash"
 
 printf 'vexshard-demo 1\nclock 0\n1 4b\n1 cb\n' > repeated.demo
 printf 'vexshard-demo 9\n' > version.demo

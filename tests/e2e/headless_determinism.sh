@@ -2,14 +2,8 @@
 # The same demo replayed twice gives identical traces, screenshots, text dumps and sound; a
 # headless run's recorded demo replays to the same run; a headless run without a demo depends
 # only on its --clock.
-set -euo pipefail
-vexshard=$(realpath "$1")
-demo=$(cd "$(dirname "$0")/../data/demos" && pwd)/short.demo
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cd "$work"
-
-fail() { echo "FAIL: $*" >&2; exit 1; }
+source "$(dirname "$0")/common.bash"
+demo=$data/demos/short.demo
 
 run() {  # run DIR ARGS...: one headless run writing every output into DIR
   local dir=$1

@@ -1,14 +1,7 @@
 #!/usr/bin/env bash
 # A headless replay of the short demo: its frame count, final state, screenshots, farewell text
 # and sound file.
-set -euo pipefail
-vexshard=$(realpath "$1")
-data=$(cd "$(dirname "$0")/../data" && pwd)
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cd "$work"
-
-fail() { echo "FAIL: $*" >&2; exit 1; }
+source "$(dirname "$0")/common.bash"
 
 timeout 120 "$vexshard" --headless --replay "$data/demos/short.demo" --trace trace.jsonl \
   --screenshot 70:frame70.png --screenshot title:title.png --screenshot farewell:farewell.png \

@@ -1,10 +1,6 @@
 #!/usr/bin/env bash
 # Without a display the program says so in one line that points to --headless, and ends with 1.
-set -euo pipefail
-vexshard=$(realpath "$1")
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cd "$work"
+source "$(dirname "$0")/common.bash"
 
 status=0
 env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy \

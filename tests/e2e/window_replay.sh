@@ -3,14 +3,8 @@
 # clock readings differ: the window's clock is the real one), whatever keys are pressed
 # meanwhile. Without an audio device the game still runs, with one warning line. F12 saves a
 # screenshot and Ctrl+F8 mutes; Ctrl+C ends a run at once with status 0.
-set -euo pipefail
-vexshard=$(realpath "$1")
-demo=$(cd "$(dirname "$0")/../data/demos" && pwd)/short.demo
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cd "$work"
-
-fail() { echo "FAIL: $*" >&2; exit 1; }
+source "$(dirname "$0")/common.bash"
+demo=$data/demos/short.demo
 
 timeout 120 "$vexshard" --headless --replay "$demo" --trace headless.jsonl \
   || fail "headless run: status $?"

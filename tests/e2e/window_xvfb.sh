@@ -3,13 +3,7 @@
 # Esc ends play, the farewell follows and the program ends with 0; SDL's disk audio driver
 # records the title's three tones first (200, 250 and 200 Hz). The demo recorded meanwhile
 # replays headless to the same run.
-set -euo pipefail
-vexshard=$(realpath "$1")
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cd "$work"
-
-fail() { echo "FAIL: $*" >&2; exit 1; }
+source "$(dirname "$0")/common.bash"
 
 cat > session.sh <<'INNER'
 set -u

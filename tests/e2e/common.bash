@@ -1,0 +1,10 @@
+# Sourced by the end-to-end scripts: strict mode, the program under test, the test data, a
+# scratch folder that goes away at the end, and fail.
+set -euo pipefail
+vexshard=$(realpath "$1")
+data=$(cd "$(dirname "${BASH_SOURCE[0]}")/../data" && pwd)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
