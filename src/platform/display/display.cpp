@@ -42,18 +42,18 @@ int PenState::pixelY() const { return y256 >> 8; }
 
 Display::Display() { enterMode(0, 0, 0); }
 
-int Display::width() const { return modeSpec(mode_).width; }
-int Display::textColumns() const { return modeSpec(mode_).columns; }
-int Display::pageCount() const { return modeSpec(mode_).pages; }
+int Display::width() const { return screenMode(mode_).width; }
+int Display::textColumns() const { return screenMode(mode_).columns; }
+int Display::pageCount() const { return screenMode(mode_).pages; }
 
 void Display::setScreenMode(int mode, int colourSwitch, int activePage, int visiblePage) {
   static_cast<void>(colourSwitch);  // selects nothing in the modes given here
-  const ModeSpec* spec = findMode(mode);
-  if (spec == nullptr) throw IllegalFunctionCall("setScreenMode", numberText("mode", mode));
-  if (activePage < 0 || activePage >= spec->pages) {
+  const ScreenMode* screen = findMode(mode);
+  if (screen == nullptr) throw IllegalFunctionCall("setScreenMode", numberText("mode", mode));
+  if (activePage < 0 || activePage >= screen->pages) {
     throw IllegalFunctionCall("setScreenMode", numberText("active page", activePage));
   }
-  if (visiblePage < 0 || visiblePage >= spec->pages) {
+  if (visiblePage < 0 || visiblePage >= screen->pages) {
     throw IllegalFunctionCall("setScreenMode", numberText("visible page", visiblePage));
   }
   if (mode == mode_) {
@@ -66,15 +66,15 @@ void Display::setScreenMode(int mode, int colourSwitch, int activePage, int visi
 }
 
 void Display::enterMode(int mode, int activePage, int visiblePage) {
-  const ModeSpec& spec = modeSpec(mode);
+  const ScreenMode& screen = screenMode(mode);
   mode_ = mode;
   activePage_ = activePage;
   visiblePage_ = visiblePage;
-  foreground_ = spec.textForeground;
+  foreground_ = screen.textForeground;
   background_ = 0;
-  const auto pixelCount = static_cast<std::size_t>(spec.width * screenHeight);
-  const auto cellCount = static_cast<std::size_t>(spec.columns * textRows);
-  const auto pages = static_cast<std::size_t>(spec.pages);
+  const auto pixelCount = static_cast<std::size_t>(screen.width * screenHeight);
+  const auto cellCount = static_cast<std::size_t>(screen.columns * textRows);
+  const auto pages = static_cast<std::size_t>(screen.pages);
   pixels_.assign(pages, std::vector<std::uint8_t>(pixelCount, 0));
   blankCells_.assign(cellCount, blankCell());
   cells_.assign(pages, blankCells_);
@@ -86,11 +86,11 @@ void Display::enterMode(int mode, int activePage, int visiblePage) {
 }
 
 void Display::resetPen() {
-  const ModeSpec& spec = modeSpec(mode_);
+  const ScreenMode& screen = screenMode(mode_);
   pen_ = PenState{};
-  pen_.x256 = (spec.width / 2) * 256 + 128;
+  pen_.x256 = (screen.width / 2) * 256 + 128;
   pen_.y256 = (screenHeight / 2) * 256 + 128;
-  pen_.colour = spec.maxColour;
+  pen_.colour = screen.maxColour;
 }
 
 // Colour ranges 0-15 for text in modes 0 and 7 (the blink bit is not given).

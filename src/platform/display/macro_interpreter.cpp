@@ -42,7 +42,7 @@ class MacroInterpreter {
   MacroInterpreter(Display& display, std::string_view macro)
       : display_(display),
         pen_(display.pen_),
-        spec_(modeSpec(display.mode_)),
+        screen_(screenMode(display.mode_)),
         page_(display.pixels_[static_cast<std::size_t>(display.activePage_)].data()),
         macro_(macro) {}
 
@@ -108,7 +108,7 @@ class MacroInterpreter {
       case 'R': moveBy(stepCount(), 0); break;
       case 'S': pen_.scale = readNumberInRange(1, 255); break;
       case 'T': turnCommand(); break;
-      case 'C': pen_.colour = readNumberInRange(0, spec_.maxColour); break;
+      case 'C': pen_.colour = readNumberInRange(0, screen_.maxColour); break;
       case 'P': fillCommand(); break;
       default: fail();
     }
@@ -137,9 +137,9 @@ class MacroInterpreter {
   }
 
   void fillCommand() {
-    const int paint = readNumberInRange(0, spec_.maxColour);
+    const int paint = readNumberInRange(0, screen_.maxColour);
     expect(',');
-    const int border = readNumberInRange(0, spec_.maxColour);
+    const int border = readNumberInRange(0, screen_.maxColour);
     floodFill(static_cast<std::uint8_t>(paint), static_cast<std::uint8_t>(border));
     pen_.colour = paint;
   }
@@ -162,7 +162,7 @@ class MacroInterpreter {
       return;
     }
     updateTrig();
-    const double aspect = spec_.aspect256 / 256.0;
+    const double aspect = screen_.aspect256 / 256.0;
     const double x = static_cast<double>(sx);
     const double y = static_cast<double>(sy);
     const double turnedX = x * display_.cosine_ + y * display_.sine_ / aspect;
@@ -203,7 +203,7 @@ class MacroInterpreter {
   }
 
   bool onPage(std::int64_t x, std::int64_t y) const {
-    return x >= 0 && y >= 0 && x < spec_.width && y < screenHeight;
+    return x >= 0 && y >= 0 && x < screen_.width && y < screenHeight;
   }
 
   // The same pixels as drawClippedLine, for the usual line that lies wholly on the page: no
@@ -214,7 +214,7 @@ class MacroInterpreter {
     const bool alongX = std::abs(spanX) >= std::abs(spanY);
     const int steps = alongX ? std::abs(spanX) : std::abs(spanY);
     const int minorLength = alongX ? std::abs(spanY) : std::abs(spanX);
-    const int width = spec_.width;
+    const int width = screen_.width;
     const std::ptrdiff_t stepX = spanX < 0 ? -1 : 1;
     const std::ptrdiff_t stepY = spanY < 0 ? -width : width;
     const std::ptrdiff_t majorStep = alongX ? stepX : stepY;
@@ -249,7 +249,7 @@ class MacroInterpreter {
     const std::int64_t majorDirection = (alongX ? spanX : spanY) < 0 ? -1 : 1;
     const std::int64_t minorStart = alongX ? y0 : x0;
     const std::int64_t minorSpan = alongX ? spanY : spanX;
-    const std::int64_t majorLimit = alongX ? spec_.width - 1 : screenHeight - 1;
+    const std::int64_t majorLimit = alongX ? screen_.width - 1 : screenHeight - 1;
     // Steps i with 0 <= majorStart + direction * i <= majorLimit.
     std::int64_t first = 0;
     std::int64_t last = steps;
@@ -283,14 +283,14 @@ class MacroInterpreter {
   }
 
   void plot(std::int64_t x, std::int64_t y) {
-    if (x < 0 || y < 0 || x >= spec_.width || y >= screenHeight) return;
-    page_[y * spec_.width + x] = static_cast<std::uint8_t>(pen_.colour);
+    if (x < 0 || y < 0 || x >= screen_.width || y >= screenHeight) return;
+    page_[y * screen_.width + x] = static_cast<std::uint8_t>(pen_.colour);
   }
 
   // A scanline fill with an explicit stack of seed pixels: its depth never depends on the
   // shape, so no page can exhaust the call stack.
   void floodFill(std::uint8_t paint, std::uint8_t border) {
-    const int width = spec_.width;
+    const int width = screen_.width;
     const int x = pen_.pixelX();
     const int y = pen_.pixelY();
     if (x < 0 || y < 0 || x >= width || y >= screenHeight) return;
@@ -337,7 +337,7 @@ class MacroInterpreter {
 
   Display& display_;
   PenState& pen_;
-  const ModeSpec& spec_;
+  const ScreenMode& screen_;
   std::uint8_t* page_;
   std::string_view macro_;
   std::size_t position_ = 0;

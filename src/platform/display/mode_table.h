@@ -5,7 +5,7 @@
 
 namespace vex {
 
-struct ModeSpec {
+struct ScreenMode {
   int mode;
   int width;           // pixels per row; every mode is 200 rows high
   int columns;         // text columns of 8x8 cells
@@ -18,7 +18,7 @@ struct ModeSpec {
 // Mode 2's aspect is its 640x200 picture shown at 4:3 (5/12, rounded to 1/256); the game never
 // turns moves there, but the interpreter must still do something sensible.
 //   mode  width  columns  pages  textForeground  maxColour  aspect256
-inline constexpr ModeSpec modeTable[] = {
+inline constexpr ScreenMode modeTable[] = {
     {0, 640, 80, 1, 7, 15, 213},
     {7, 320, 40, 2, 15, 15, 213},
     {2, 640, 80, 1, 1, 1, 107},
@@ -28,13 +28,13 @@ inline constexpr int screenHeight = 200;
 inline constexpr int cellSize = 8;
 
 // The row of a mode, or nullptr for a mode the display cannot give.
-constexpr const ModeSpec* findMode(int mode) {
-  for (const ModeSpec& spec : modeTable) {
-    if (spec.mode == mode) return &spec;
+constexpr const ScreenMode* findMode(int mode) {
+  for (const ScreenMode& screen : modeTable) {
+    if (screen.mode == mode) return &screen;
   }
   return nullptr;
 }
 
-constexpr const ModeSpec& modeSpec(int mode) { return *findMode(mode); }
+constexpr const ScreenMode& screenMode(int mode) { return *findMode(mode); }
 
 }  // namespace vex
