@@ -184,6 +184,7 @@ int runInWindow(const Options& options) {
   clock.setIdleHook({});
   sound->stopAll();
   writeRunOutputs(options, harness, audio.render(clock.monotonicSeconds()));
+  if (audio.overflowed()) std::cerr << "vexshard: the sound file stops early: the run was too long\n";
   return 0;
 }
 

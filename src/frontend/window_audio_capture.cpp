@@ -6,19 +6,23 @@
 
 namespace vex {
 
+WindowAudioCapture::WindowAudioCapture() : entries_(capacity) {}
+
 void WindowAudioCapture::attach(SoundSystem& sound) {
   sound.setEntryObserver([this](const SoundingEntry& entry) {
-    const std::lock_guard lock(mutex_);
-    entries_.push_back(entry);
+    const std::size_t count = count_.load(std::memory_order_relaxed);
+    if (count == capacity) {
+      overflowed_.store(true, std::memory_order_release);
+      return;
+    }
+    entries_[count] = entry;
+    count_.store(count + 1, std::memory_order_release);
   });
 }
 
 std::vector<std::int16_t> WindowAudioCapture::render(double endSeconds) const {
-  std::vector<SoundingEntry> entries;
-  {
-    const std::lock_guard lock(mutex_);
-    entries = entries_;
-  }
+  const std::span<const SoundingEntry> entries(entries_.data(),
+                                               count_.load(std::memory_order_acquire));
   const auto sampleAt = [](double seconds) {
     return static_cast<std::int64_t>(std::llround(std::max(0.0, seconds) * speakerSampleRateHz));
   };

@@ -2,8 +2,9 @@
 // start, rendered again afterwards by the same player into one signal.
 #pragma once
 
+#include <atomic>
+#include <cstddef>
 #include <cstdint>
-#include <mutex>
 #include <vector>
 
 #include "platform/sound/sound_system.h"
@@ -12,14 +13,23 @@ namespace vex {
 
 class WindowAudioCapture {
  public:
+  // Room for over an hour of constant firing; entries past it are not kept.
+  static constexpr std::size_t capacity = std::size_t{1} << 18;
+
+  WindowAudioCapture();
   // Before anything plays: from then on every entry that starts sounding is kept.
   void attach(SoundSystem& sound);
   // The signal from the device's start to endSeconds on its timeline.
   std::vector<std::int16_t> render(double endSeconds) const;
+  bool overflowed() const { return overflowed_.load(std::memory_order_acquire); }
 
  private:
-  mutable std::mutex mutex_;
+  // Written by the audio thread only, read by the game thread once play is over: the slots
+  // are allocated up front and published by the count, so the audio side neither locks nor
+  // allocates.
   std::vector<SoundingEntry> entries_;
+  std::atomic<std::size_t> count_{0};
+  std::atomic<bool> overflowed_{false};
 };
 
 }  // namespace vex
