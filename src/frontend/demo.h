@@ -16,7 +16,7 @@ struct DemoFrame {
 };
 
 struct Demo {
-  double clock = 0;  // the value the random generator was seeded with
+  double clock = 0;               // the value the random generator was seeded with
   std::vector<DemoFrame> frames;  // ascending, no frame twice
   bool operator==(const Demo&) const = default;
 };

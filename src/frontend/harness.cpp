@@ -124,8 +124,8 @@ void Harness::writeTrace(int frame, std::optional<std::uint8_t> scanCode) {
   std::vector<std::string> cues = sound_.takeCues();
   std::optional<RecordTable<RockRecord>> placed = std::exchange(placed_, std::nullopt);
   if (!trace_) return;
-  TraceFrame record{frame, clock_.clockSeconds(), scanCode, state_, std::move(placed),
-                    std::move(cues)};
+  TraceFrame record{frame,  clock_.clockSeconds(), scanCode,
+                    state_, std::move(placed),     std::move(cues)};
   trace_->write(record);
 }
 

@@ -40,7 +40,8 @@ void writeTextFile(const std::string& path, const std::string& text) {
 
 void writeRunOutputs(const Options& options, const Harness& harness,
                      const std::vector<std::int16_t>& samples) {
-  for (const std::string& line : harness.missedCaptures()) std::cerr << "vexshard: " << line << "\n";
+  for (const std::string& line : harness.missedCaptures())
+    std::cerr << "vexshard: " << line << "\n";
   if (options.recordPath) writeTextFile(*options.recordPath, formatDemo(harness.recordedDemo()));
   if (options.audioOutPath) writeWav(*options.audioOutPath, samples, speakerSampleRateHz);
 }
@@ -184,7 +185,8 @@ int runInWindow(const Options& options) {
   clock.setIdleHook({});
   sound->stopAll();
   writeRunOutputs(options, harness, audio.render(clock.monotonicSeconds()));
-  if (audio.overflowed()) std::cerr << "vexshard: the sound file stops early: the run was too long\n";
+  if (audio.overflowed())
+    std::cerr << "vexshard: the sound file stops early: the run was too long\n";
   return 0;
 }
 

@@ -42,16 +42,19 @@ std::string traceLine(const Json& record) {
 namespace {
 
 Json rockJson(const RockRecord& rock) {
-  return Json{{"x", jsonSingle(rock.x)},         {"y", jsonSingle(rock.y)},
-              {"dx", jsonSingle(rock.dx)},       {"dy", jsonSingle(rock.dy)},
-              {"angle", jsonSingle(rock.angle)}, {"spin", rock.spin},
-              {"size", rock.size},               {"active", rock.active}};
+  return Json{{"x", jsonSingle(rock.x)},
+              {"y", jsonSingle(rock.y)},
+              {"dx", jsonSingle(rock.dx)},
+              {"dy", jsonSingle(rock.dy)},
+              {"angle", jsonSingle(rock.angle)},
+              {"spin", rock.spin},
+              {"size", rock.size},
+              {"active", rock.active}};
 }
 
 Json shotJson(const ShotRecord& shot) {
-  return Json{{"x", jsonSingle(shot.x)},   {"y", jsonSingle(shot.y)},
-              {"radius", shot.radius},     {"dx", jsonSingle(shot.dx)},
-              {"dy", jsonSingle(shot.dy)}, {"active", shot.active}};
+  return Json{{"x", jsonSingle(shot.x)},   {"y", jsonSingle(shot.y)},   {"radius", shot.radius},
+              {"dx", jsonSingle(shot.dx)}, {"dy", jsonSingle(shot.dy)}, {"active", shot.active}};
 }
 
 template <class Record, class ToJson>

@@ -6,6 +6,7 @@
 
 namespace vex {
 
+// clang-format off
 //                                   music macro string
 inline constexpr std::string_view cueTitle     = "MB L8 O2 CC EE GG CC";
 inline constexpr std::string_view cueNewLevel  = "MB L8 O2G O3C";
@@ -15,6 +16,7 @@ inline constexpr std::string_view cueShipLost  = "MB MS L6 O2 D L2 O1 A";
 inline constexpr std::string_view cueExtraLife = "MB L16 O4 C G O5 C";
 inline constexpr std::string_view cueQuit      = "MB L20 O2 C O1 G C";
 inline constexpr std::string_view cueGameOver  = "MB MS L6 O2 DDD L1 O1 B";
+// clang-format on
 
 struct NamedCue {
   std::string_view name;

@@ -8,6 +8,7 @@ using enum Set1Framing;
 // The whole PC/AT keyboard. The cursor block and the keys added with the 101-key board carry
 // the 0xE0 prefix; the numeric pad's arrows do not, so the game tells them apart from nothing.
 //   hidUsage  name              make  framing
+// clang-format off
 constexpr Set1Key set1Keys[] = {
     {4, "A", 0x1E, plain},           {5, "B", 0x30, plain},
     {6, "C", 0x2E, plain},           {7, "D", 0x20, plain},
@@ -66,6 +67,7 @@ constexpr Set1Key set1Keys[] = {
     {229, "RightShift", 0x36, plain}, {230, "RightAlt", 0x38, extended},
     {231, "RightWindows", 0x5C, extended},
 };
+// clang-format on
 
 constexpr std::uint8_t extendedPrefix = 0xE0;
 constexpr std::uint8_t breakBit = 0x80;

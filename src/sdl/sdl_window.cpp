@@ -15,8 +15,8 @@ struct SdlWindow::Impl {
   bool sharp = true;
   SDL_Window* window = nullptr;
   SDL_Renderer* renderer = nullptr;
-  SDL_Texture* page = nullptr;     // the page at native size, one texel per pixel
-  SDL_Texture* enlarged = nullptr; // the page enlarged by whole factors
+  SDL_Texture* page = nullptr;      // the page at native size, one texel per pixel
+  SDL_Texture* enlarged = nullptr;  // the page enlarged by whole factors
   Size pageSize;
   Size enlargedSize;
   std::set<int> heldKeys;  // sent presses whose release is still due
@@ -55,8 +55,8 @@ struct SdlWindow::Impl {
     std::array<Uint32, 256> colours{};
     for (int i = 0; i < 16; ++i) {
       const Rgb rgb = display.colourOf(static_cast<std::uint8_t>(i));
-      colours[static_cast<std::size_t>(i)] = 0xFF000000u | Uint32{rgb.r} << 16 |
-                                             Uint32{rgb.g} << 8 | Uint32{rgb.b};
+      colours[static_cast<std::size_t>(i)] =
+          0xFF000000u | Uint32{rgb.r} << 16 | Uint32{rgb.g} << 8 | Uint32{rgb.b};
     }
     void* texels = nullptr;
     int pitch = 0;

@@ -25,7 +25,7 @@ class WindowListener {
 struct WindowSettings {
   std::optional<int> scale;  // multiples of 320x240; none: the largest that fits comfortably
   bool fullscreen = false;
-  bool sharp = true;         // false: plain nearest-neighbour
+  bool sharp = true;  // false: plain nearest-neighbour
 };
 
 class SdlWindow {

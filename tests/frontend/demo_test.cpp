@@ -8,8 +8,8 @@ namespace vex {
 namespace {
 
 TEST(Demo, ReadsTheExampleFile) {
-  const Demo demo = parseDemo(
-      "vexshard-demo 1\nclock 43200.25\n1 4b\n9 cb\n12 e0 48\n", "run.demo");
+  const Demo demo =
+      parseDemo("vexshard-demo 1\nclock 43200.25\n1 4b\n9 cb\n12 e0 48\n", "run.demo");
   EXPECT_EQ(demo.clock, 43200.25);
   const std::vector<DemoFrame> expected{{1, {0x4B}}, {9, {0xCB}}, {12, {0xE0, 0x48}}};
   EXPECT_EQ(demo.frames, expected);
@@ -64,12 +64,10 @@ TEST(Demo, MalformedFilesNameTheirLine) {
       {"vexshard-demo 1\nclock nan\n", "bad.demo:2: clock \"nan\" is not a number"},
       {"vexshard-demo 1\nclock 86400\n", "bad.demo:2: clock must be from 0 to below 86400"},
       {"vexshard-demo 1\nclock -1\n", "bad.demo:2: clock must be from 0 to below 86400"},
-      {"vexshard-demo 1\nclock 0\n0 4b\n",
-       "bad.demo:3: frame \"0\" is not a frame number from 1"},
+      {"vexshard-demo 1\nclock 0\n0 4b\n", "bad.demo:3: frame \"0\" is not a frame number from 1"},
       {"vexshard-demo 1\nclock 0\n-2 4b\n",
        "bad.demo:3: frame \"-2\" is not a frame number from 1"},
-      {"vexshard-demo 1\nclock 0\nx 4b\n",
-       "bad.demo:3: frame \"x\" is not a frame number from 1"},
+      {"vexshard-demo 1\nclock 0\nx 4b\n", "bad.demo:3: frame \"x\" is not a frame number from 1"},
       {"vexshard-demo 1\nclock 0\n5 4b\n\n# late\n5 cb\n",
        "bad.demo:6: frame 5 does not follow frame 5"},
       {"vexshard-demo 1\nclock 0\n5 4b\n4 cb\n", "bad.demo:4: frame 4 does not follow frame 5"},

@@ -33,8 +33,8 @@ class CountingRandom : public RandomService {
 // A harness with quiet services around it, as a run would have.
 struct Rig {
   explicit Rig(Options o) : options(std::move(o)) {
-    harness = std::make_unique<Harness>(
-        Harness::Parts{options, display, clock, keyboard, cues, seeding});
+    harness =
+        std::make_unique<Harness>(Harness::Parts{options, display, clock, keyboard, cues, seeding});
     state.runState = 1;  // in play
     harness->attach(state);
   }
@@ -60,8 +60,8 @@ struct Rig {
   QuietSound quiet;
   CueRecordingSound cues{quiet};
   CountingRandom random;
-  SeedingRandom seeding{random, options.replay ? std::optional(options.replay->clock)
-                                               : std::nullopt};
+  SeedingRandom seeding{random,
+                        options.replay ? std::optional(options.replay->clock) : std::nullopt};
   GameState state;
   std::unique_ptr<Harness> harness;
   std::vector<std::uint8_t> polled;
@@ -185,9 +185,9 @@ TEST(Harness, NamesCapturesWhoseFrameNeverCame) {
   Rig rig{options};
   rig.harness->playBegins();
   rig.frame();
-  EXPECT_EQ(rig.harness->missedCaptures(),
-            std::vector<std::string>{
-                "late.png not written: play ended after frame 1, before frame 5"});
+  EXPECT_EQ(
+      rig.harness->missedCaptures(),
+      std::vector<std::string>{"late.png not written: play ended after frame 1, before frame 5"});
 }
 
 }  // namespace

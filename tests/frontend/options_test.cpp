@@ -32,11 +32,31 @@ TEST(Options, NoArgumentPlaysInAWindowAt60Fps) {
 }
 
 TEST(Options, ReadsEveryOption) {
-  const ParsedCommandLine parsed =
-      parse({"--headless", "--clock", "43200.25", "--frames", "30", "--fps", "0", "--trace",
-             "t.jsonl", "--screenshot", "12:a.png", "--screenshot", "title:b.png",
-             "--text-dump", "farewell:c.txt", "--audio-out", "d.wav", "--record", "e.demo",
-             "--mute", "--scale", "3", "--fullscreen", "--filter", "nearest"});
+  const ParsedCommandLine parsed = parse({"--headless",
+                                          "--clock",
+                                          "43200.25",
+                                          "--frames",
+                                          "30",
+                                          "--fps",
+                                          "0",
+                                          "--trace",
+                                          "t.jsonl",
+                                          "--screenshot",
+                                          "12:a.png",
+                                          "--screenshot",
+                                          "title:b.png",
+                                          "--text-dump",
+                                          "farewell:c.txt",
+                                          "--audio-out",
+                                          "d.wav",
+                                          "--record",
+                                          "e.demo",
+                                          "--mute",
+                                          "--scale",
+                                          "3",
+                                          "--fullscreen",
+                                          "--filter",
+                                          "nearest"});
   ASSERT_TRUE(parsed.options) << parsed.error;
   const Options& o = *parsed.options;
   EXPECT_TRUE(o.headless);

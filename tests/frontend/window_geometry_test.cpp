@@ -12,9 +12,9 @@ struct LetterboxCase {
 
 TEST(WindowGeometry, LetterboxKeeps4To3Centred) {
   const LetterboxCase cases[] = {
-      {640, 480, {0, 0, 640, 480}},     {1280, 480, {320, 0, 640, 480}},
-      {640, 960, {0, 240, 640, 480}},   {1920, 1080, {240, 0, 1440, 1080}},
-      {321, 240, {0, 0, 321, 240}},     {320, 241, {0, 0, 320, 240}},
+      {640, 480, {0, 0, 640, 480}},   {1280, 480, {320, 0, 640, 480}},
+      {640, 960, {0, 240, 640, 480}}, {1920, 1080, {240, 0, 1440, 1080}},
+      {321, 240, {0, 0, 321, 240}},   {320, 241, {0, 0, 320, 240}},
       {0, 480, {0, 0, 0, 0}},
   };
   for (const LetterboxCase& c : cases) {
@@ -28,14 +28,13 @@ struct FactorCase {
 
 TEST(WindowGeometry, SharpFactorsCoverTheDestination) {
   const FactorCase cases[] = {
-      {{320, 200}, {640, 480}, {2, 3}},  {{640, 200}, {640, 480}, {1, 3}},
-      {{320, 200}, {320, 240}, {1, 2}},  {{320, 200}, {1440, 1080}, {5, 6}},
-      {{320, 200}, {100, 75}, {1, 1}},   {{320, 200}, {100000, 75000}, {16, 16}},
+      {{320, 200}, {640, 480}, {2, 3}}, {{640, 200}, {640, 480}, {1, 3}},
+      {{320, 200}, {320, 240}, {1, 2}}, {{320, 200}, {1440, 1080}, {5, 6}},
+      {{320, 200}, {100, 75}, {1, 1}},  {{320, 200}, {100000, 75000}, {16, 16}},
   };
   for (const FactorCase& c : cases) {
     EXPECT_EQ(sharpFactors(c.source, c.destination), c.expected)
-        << c.source.w << "x" << c.source.h << " into " << c.destination.w << "x"
-        << c.destination.h;
+        << c.source.w << "x" << c.source.h << " into " << c.destination.w << "x" << c.destination.h;
   }
 }
 

@@ -81,9 +81,15 @@ TEST_F(StatusLine, ScoreWithItsMark) {
     std::int32_t score;
     std::string expected;  // columns 2 to 8
   } const cases[] = {
-      {0, "\x15" "0     "},
-      {12300, "\x15" "12300 "},
-      {32800, "\x15" "32800 "},  // past 16 bits, still positive
+      {0,
+       "\x15"
+       "0     "},
+      {12300,
+       "\x15"
+       "12300 "},
+      {32800,
+       "\x15"
+       "32800 "},  // past 16 bits, still positive
   };
   for (const Case& c : cases) {
     world.display.clearScreen();

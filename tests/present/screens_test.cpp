@@ -37,8 +37,8 @@ struct TitleRun {
   };
   FakeWorld world;
   Peek peek;
-  Game game{GameState{}, Platform{world.display, world.sound, world.clock, world.random,
-                                  world.keyboard, peek}};
+  Game game{GameState{},
+            Platform{world.display, world.sound, world.clock, world.random, world.keyboard, peek}};
   std::string rows[26];
   TextCell pictureCell;
 };
@@ -50,8 +50,7 @@ TEST(TitleSequence, PreparesPlayAndShowsThePicture) {
 
   ASSERT_EQ(world.random.seeds().size(), 1u);
   EXPECT_EQ(world.random.seeds()[0], 43200.25);
-  EXPECT_EQ(world.sound.tones,
-            (std::vector<testing::RecordedTone>{{200, 1}, {250, 1}, {200, 1}}));
+  EXPECT_EQ(world.sound.tones, (std::vector<testing::RecordedTone>{{200, 1}, {250, 1}, {200, 1}}));
   EXPECT_EQ(world.sound.macros,
             (std::vector<std::string>{std::string(cueTitle), std::string(cueNewLevel)}));
   // 2,000 draws for the dots come before the first level's 28.

@@ -27,9 +27,9 @@ struct Rgb {
 struct PenState {
   std::int32_t x256 = 0;
   std::int32_t y256 = 0;
-  int scale = 0;       // 0 = none, else 1..255
+  int scale = 0;  // 0 = none, else 1..255
   bool rotated = false;
-  int angle = 0;       // degrees 0..360 once rotated
+  int angle = 0;  // degrees 0..360 once rotated
   int colour = 15;
   int pixelX() const;  // floor of the position
   int pixelY() const;
@@ -56,7 +56,7 @@ class Display {
   void drawMacro(std::string_view macro);
 
   int mode() const { return mode_; }
-  int width() const;        // pixels of the current mode (mode 0 is drawn as 640x200)
+  int width() const;  // pixels of the current mode (mode 0 is drawn as 640x200)
   int height() const { return 200; }
   int textColumns() const;  // 80, 40 or 80
   int activePage() const { return activePage_; }

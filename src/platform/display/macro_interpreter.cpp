@@ -99,18 +99,41 @@ class MacroInterpreter {
 
   void command(char letter) {
     switch (letter) {
-      case 'B': blindNext_ = true; break;
-      case 'N': returnNext_ = true; break;
-      case 'M': moveCommand(); break;
-      case 'U': moveBy(0, -stepCount()); break;
-      case 'D': moveBy(0, stepCount()); break;
-      case 'L': moveBy(-stepCount(), 0); break;
-      case 'R': moveBy(stepCount(), 0); break;
-      case 'S': pen_.scale = readNumberInRange(1, 255); break;
-      case 'T': turnCommand(); break;
-      case 'C': pen_.colour = readNumberInRange(0, screen_.maxColour); break;
-      case 'P': fillCommand(); break;
-      default: fail();
+      case 'B':
+        blindNext_ = true;
+        break;
+      case 'N':
+        returnNext_ = true;
+        break;
+      case 'M':
+        moveCommand();
+        break;
+      case 'U':
+        moveBy(0, -stepCount());
+        break;
+      case 'D':
+        moveBy(0, stepCount());
+        break;
+      case 'L':
+        moveBy(-stepCount(), 0);
+        break;
+      case 'R':
+        moveBy(stepCount(), 0);
+        break;
+      case 'S':
+        pen_.scale = readNumberInRange(1, 255);
+        break;
+      case 'T':
+        turnCommand();
+        break;
+      case 'C':
+        pen_.colour = readNumberInRange(0, screen_.maxColour);
+        break;
+      case 'P':
+        fillCommand();
+        break;
+      default:
+        fail();
     }
   }
 
@@ -167,7 +190,8 @@ class MacroInterpreter {
     const double y = static_cast<double>(sy);
     const double turnedX = x * display_.cosine_ + y * display_.sine_ / aspect;
     const double turnedY = y * display_.cosine_ - x * display_.sine_ * aspect;
-    finishMove(pen_.x256 + std::llround(turnedX * 256.0), pen_.y256 + std::llround(turnedY * 256.0));
+    finishMove(pen_.x256 + std::llround(turnedX * 256.0),
+               pen_.y256 + std::llround(turnedY * 256.0));
   }
 
   // Computed once per angle; the same angle always gives the same bits.

@@ -7,8 +7,8 @@ namespace vex {
 
 struct ScreenMode {
   int mode;
-  int width;           // pixels per row; every mode is 200 rows high
-  int columns;         // text columns of 8x8 cells
+  int width;    // pixels per row; every mode is 200 rows high
+  int columns;  // text columns of 8x8 cells
   int pages;
   int textForeground;  // text colour after the mode is set (background 0)
   int maxColour;       // highest colour index text, C and P accept

@@ -69,18 +69,10 @@ struct RoundingCase {
 
 TEST(Macro, ScaleTruncatesAndRotationRoundsToA256thPixel) {
   const RoundingCase cases[] = {
-      {"S10 BR3", 7 * 256, 0},
-      {"S10 BR-3", -7 * 256, 0},
-      {"S2 BR1", 0, 0},
-      {"S3 BD1", 0, 0},
-      {"S4 BL5", -5 * 256, 0},
-      {"TA 90 BR 10", 0, -2130},
-      {"TA 90 BU 8", -2461, 0},
-      {"TA 180 BR 10", -2560, 0},
-      {"TA 45 BR 10", 1810, -1506},
-      {"TA -90 BR 10", 0, 2130},
-      {"TA 360 BD 3", 0, 768},
-      {"TA 30 S8 BR 4", 1774, -852},
+      {"S10 BR3", 7 * 256, 0},   {"S10 BR-3", -7 * 256, 0},  {"S2 BR1", 0, 0},
+      {"S3 BD1", 0, 0},          {"S4 BL5", -5 * 256, 0},    {"TA 90 BR 10", 0, -2130},
+      {"TA 90 BU 8", -2461, 0},  {"TA 180 BR 10", -2560, 0}, {"TA 45 BR 10", 1810, -1506},
+      {"TA -90 BR 10", 0, 2130}, {"TA 360 BD 3", 0, 768},    {"TA 30 S8 BR 4", 1774, -852},
       {"BM+3,-4", 768, -1024},
   };
   for (const RoundingCase& c : cases) {
@@ -106,10 +98,10 @@ TEST(Macro, ShipAtTheCentreHeadingUpIsAFilledTriangle) {
   Display display = playScreen();
   display.drawMacro("B M 160, 100TA 270");
   display.drawMacro("S8 C3 BM+3,0 M-0,-2 M-6,+2 M+6,+2 M+0,-2 BM-2,+0 P3,3");
-  const std::pair<int, int> inside[] = {{160, 95}, {160, 100}, {158, 103}, {165, 105},
+  const std::pair<int, int> inside[] = {{160, 95},  {160, 100}, {158, 103}, {165, 105},
                                         {155, 105}, {160, 105}, {162, 104}};
-  const std::pair<int, int> outside[] = {{160, 94}, {166, 105}, {154, 105}, {160, 106},
-                                         {157, 97}, {163, 97}};
+  const std::pair<int, int> outside[] = {{160, 94},  {166, 105}, {154, 105},
+                                         {160, 106}, {157, 97},  {163, 97}};
   for (auto [x, y] : inside) EXPECT_EQ(activePixel(display, x, y), 3) << x << "," << y;
   for (auto [x, y] : outside) EXPECT_EQ(activePixel(display, x, y), 0) << x << "," << y;
   EXPECT_EQ(display.pen().colour, 3);
@@ -132,8 +124,8 @@ struct StepCase {
 
 TEST(Macro, LineHasOnePixelPerStepAlongItsLongerAxis) {
   const StepCase cases[] = {
-      {"BM5,5 M12,40", 36}, {"BM5,5 M40,12", 36}, {"BM30,2 M2,9", 29}, {"BM2,9 M30,2", 29},
-      {"BM7,7 M7,7", 1},
+      {"BM5,5 M12,40", 36}, {"BM5,5 M40,12", 36}, {"BM30,2 M2,9", 29},
+      {"BM2,9 M30,2", 29},  {"BM7,7 M7,7", 1},
   };
   for (const StepCase& c : cases) {
     Display display = playScreen();
@@ -324,8 +316,10 @@ TEST(Fill, MazeThatWouldOverflowARecursiveFillIsFilledWhole) {
 TEST(Fill, CheckerOfOneByOneCellsFillsOnlyTheStartCell) {
   Display display = playScreen();
   std::string macro = "C3";
-  for (int y = 0; y < 40; y += 2) macro += " BM0," + std::to_string(y) + " M39," + std::to_string(y);
-  for (int x = 0; x < 40; x += 2) macro += " BM" + std::to_string(x) + ",0 M" + std::to_string(x) + ",39";
+  for (int y = 0; y < 40; y += 2)
+    macro += " BM0," + std::to_string(y) + " M39," + std::to_string(y);
+  for (int x = 0; x < 40; x += 2)
+    macro += " BM" + std::to_string(x) + ",0 M" + std::to_string(x) + ",39";
   display.drawMacro(macro);
   display.drawMacro("BM5,5 P6,3");
   EXPECT_EQ(activePixel(display, 5, 5), 6);

@@ -49,7 +49,8 @@ TEST(Glyphs, BlockElementsCoverTheirPartOfTheCell) {
       {222, {0x0F, 0x0F, 0x0F, 0x0F, 0x0F, 0x0F, 0x0F, 0x0F}},
       {223, {0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0}},
   };
-  for (const BlockCase& c : cases) EXPECT_EQ(glyphOf(static_cast<std::uint8_t>(c.code)), c.rows) << c.code;
+  for (const BlockCase& c : cases)
+    EXPECT_EQ(glyphOf(static_cast<std::uint8_t>(c.code)), c.rows) << c.code;
 }
 
 int litPixels(int code) {

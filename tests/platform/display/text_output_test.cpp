@@ -51,17 +51,17 @@ TEST(TextOutput, LineEndOnRow23OnlyMovesTheCursor) {
 TEST(TextOutput, ScrollInGraphicsModeMovesPixelBandsAndLeavesRow25) {
   Display display;
   display.setScreenMode(7, 0, 0, 1);
-  printAt(display, 2, 1, "\xDB");   // full block: all 64 pixels of the cell
+  printAt(display, 2, 1, "\xDB");  // full block: all 64 pixels of the cell
   printAt(display, 25, 1, "\xDB");
   printAt(display, 24, 2, "\xDB");
   display.setTextCursor(24, 10);
   display.printText("", true);
 
-  EXPECT_EQ(activePixel(display, 0, 0), 15);   // row 2's block is now on row 1
+  EXPECT_EQ(activePixel(display, 0, 0), 15);  // row 2's block is now on row 1
   EXPECT_EQ(activePixel(display, 0, 8), 0);
-  EXPECT_EQ(activePixel(display, 8, 184), 0);  // row 24 became background
-  EXPECT_EQ(activePixel(display, 8, 176), 15); // ...after moving to row 23
-  EXPECT_EQ(activePixel(display, 0, 199), 15); // row 25 stays
+  EXPECT_EQ(activePixel(display, 8, 184), 0);   // row 24 became background
+  EXPECT_EQ(activePixel(display, 8, 176), 15);  // ...after moving to row 23
+  EXPECT_EQ(activePixel(display, 0, 199), 15);  // row 25 stays
   EXPECT_EQ(display.cell(0, 25, 1).code, 0xDB);
 }
 
@@ -97,15 +97,15 @@ TEST(TextOutput, CharacterAfterTheLastColumnStartsTheNextRow) {
 struct ItemWrapCase {
   int column;
   std::string text;
-  int firstRow;     // where the item's first character lands
+  int firstRow;  // where the item's first character lands
   int firstColumn;
 };
 
 TEST(TextOutput, ItemThatDoesNotFitStartsOnANewRowUnlessInColumnOne) {
   const ItemWrapCase cases[] = {
-      {78, "abc", 3, 78},                 // exactly fits
-      {78, "abcd", 4, 1},                 // one too many
-      {1, std::string(85, 'z'), 3, 1},    // longer than a row: no line end first
+      {78, "abc", 3, 78},               // exactly fits
+      {78, "abcd", 4, 1},               // one too many
+      {1, std::string(85, 'z'), 3, 1},  // longer than a row: no line end first
       {80, "a", 3, 80},
       {80, "ab", 4, 1},
   };
@@ -113,8 +113,7 @@ TEST(TextOutput, ItemThatDoesNotFitStartsOnANewRowUnlessInColumnOne) {
     Display display;
     display.setTextCursor(3, c.column);
     display.printText(c.text, false);
-    EXPECT_EQ(display.cell(0, c.firstRow, c.firstColumn).code,
-              static_cast<std::uint8_t>(c.text[0]))
+    EXPECT_EQ(display.cell(0, c.firstRow, c.firstColumn).code, static_cast<std::uint8_t>(c.text[0]))
         << "column " << c.column << " text length " << c.text.size();
     if (c.firstRow == 4) {
       EXPECT_EQ(display.cell(0, 3, c.column).code, ' ') << "column " << c.column;
@@ -137,8 +136,8 @@ struct FreeFormatCase {
 
 TEST(NumberFormats, FreeFormatIsSignPositionDigitsAndOneBlank) {
   const FreeFormatCase cases[] = {
-      {0, " 0 "}, {-5, "-5 "}, {-32768, "-32768 "}, {32767, " 32767 "}, {12300, " 12300 "},
-      {100000, " 100000 "},
+      {0, " 0 "},         {-5, "-5 "},        {-32768, "-32768 "},
+      {32767, " 32767 "}, {12300, " 12300 "}, {100000, " 100000 "},
   };
   for (const FreeFormatCase& c : cases) {
     Display display;
@@ -153,8 +152,13 @@ TEST(NumberFormats, FreeFormatIsSignPositionDigitsAndOneBlank) {
 
 TEST(NumberFormats, IntegerTextHasNoTrailingBlank) {
   const FreeFormatCase cases[] = {
-      {160, " 160"}, {45, " 45"}, {0, " 0"}, {-3, "-3"}, {-32768, "-32768"},
-      {LONG_MIN, "-9223372036854775808"}, {LONG_MAX, " 9223372036854775807"},
+      {160, " 160"},
+      {45, " 45"},
+      {0, " 0"},
+      {-3, "-3"},
+      {-32768, "-32768"},
+      {LONG_MIN, "-9223372036854775808"},
+      {LONG_MAX, " 9223372036854775807"},
   };
   for (const FreeFormatCase& c : cases) {
     char out[32];
@@ -165,8 +169,8 @@ TEST(NumberFormats, IntegerTextHasNoTrailingBlank) {
 
 TEST(NumberFormats, TwoPositionFormatRightAlignsOrOverflowsWithPercent) {
   const FreeFormatCase cases[] = {
-      {7, " 7"}, {-3, "-3"}, {9, " 9"}, {99, "99"}, {100, "%100"}, {-10, "%-10"}, {0, " 0"},
-      {-9, "-9"}, {12345, "%12345"},
+      {7, " 7"},     {-3, "-3"}, {9, " 9"},  {99, "99"},        {100, "%100"},
+      {-10, "%-10"}, {0, " 0"},  {-9, "-9"}, {12345, "%12345"},
   };
   for (const FreeFormatCase& c : cases) {
     Display display;
@@ -205,7 +209,10 @@ TEST(TextOutput, Code21IsDrawnNotTreatedAsControl) {
 TEST(TextOutput, ControlCodesShowNothingAndCarriageReturnEndsTheLine) {
   Display display;
   display.setTextCursor(4, 10);
-  display.printText("a\x07\x09\x1C" "b\rc", false);
+  display.printText(
+      "a\x07\x09\x1C"
+      "b\rc",
+      false);
   EXPECT_EQ(rowText(display, 0, 4, 10, 12), "ab ");
   EXPECT_EQ(display.cell(0, 5, 1).code, 'c');
 }
@@ -297,7 +304,8 @@ TEST(ScreenModes, ModeSetClearsAndResetsTextAndPen) {
     EXPECT_FALSE(pen.rotated) << "mode " << c.mode;
     EXPECT_EQ(pen.colour, c.penColour) << "mode " << c.mode;
     display.printText("a", false);
-    EXPECT_EQ(display.cell(0, 1, 1), (TextCell{'a', static_cast<std::uint8_t>(c.textForeground), 0}))
+    EXPECT_EQ(display.cell(0, 1, 1),
+              (TextCell{'a', static_cast<std::uint8_t>(c.textForeground), 0}))
         << "mode " << c.mode;
   }
 }
