@@ -18,6 +18,16 @@ constexpr std::int64_t penLimit256 = std::int64_t{1} << 30;
 // Numbers as the interpreter reads them are 16-bit.
 constexpr int numberMax = 32767;
 
+// std::llround without the library call: halves away from zero. The difference between a value
+// and its truncation is exact, so the comparison with one half decides exactly.
+std::int64_t roundToNearest(double value) {
+  auto whole = static_cast<std::int64_t>(value);
+  const double rest = value - static_cast<double>(whole);
+  if (rest >= 0.5) ++whole;
+  if (rest <= -0.5) --whole;
+  return whole;
+}
+
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -190,8 +200,8 @@ class MacroInterpreter {
     const double y = static_cast<double>(sy);
     const double turnedX = x * display_.cosine_ + y * display_.sine_ / aspect;
     const double turnedY = y * display_.cosine_ - x * display_.sine_ * aspect;
-    finishMove(pen_.x256 + std::llround(turnedX * 256.0),
-               pen_.y256 + std::llround(turnedY * 256.0));
+    finishMove(pen_.x256 + roundToNearest(turnedX * 256.0),
+               pen_.y256 + roundToNearest(turnedY * 256.0));
   }
 
   // Computed once per angle; the same angle always gives the same bits.
