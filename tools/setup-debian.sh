@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages VEXSHARD builds, plays and tests with (sudo when not root).
 set -euo pipefail
-build_packages=(g++ cmake make pkg-config libsdl2-dev libpng-dev libcli11-dev nlohmann-json3-dev)
-test_packages=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool imagemagick sox python3)
+build_packages=(g++ cmake make pkg-config libsdl2-dev libpng-dev libcli11-dev nlohmann-json3-dev libbenchmark-dev)
+test_packages=(libgtest-dev libgmock-dev xvfb xauth xdotool imagemagick sox python3)
 packages=("${build_packages[@]}")
 [ "${1:-}" = "--test" ] && packages+=("${test_packages[@]}")
 
