@@ -113,10 +113,7 @@ void Harness::capture(CaptureRequest::When when, int frame) {
     if (isDue(request, when, frame)) writePng(request.path, display_, page);
   }
   for (const CaptureRequest& request : options_.textDumps) {
-    if (!isDue(request, when, frame)) continue;
-    std::ofstream out(request.path, std::ios::binary);
-    out << textDump(display_, page);
-    if (!out) throw std::runtime_error(request.path + ": cannot be written");
+    if (isDue(request, when, frame)) writeTextDump(request.path, display_, page);
   }
 }
 

@@ -1,7 +1,6 @@
 // vexshard-macro: tries macro strings outside the game; one function per subcommand.
 #include <CLI/CLI.hpp>
 
-#include <fstream>
 #include <iostream>
 #include <stdexcept>
 #include <string>
@@ -34,12 +33,6 @@ void addDrawCommand(CLI::App& app, DrawOptions& options) {
       ->required();
 }
 
-void writeTextDump(const std::string& path, const vex::Display& display) {
-  std::ofstream file(path, std::ios::binary);
-  file << vex::textDump(display, display.activePage());
-  if (!file.flush()) throw std::runtime_error("cannot write text dump " + path);
-}
-
 int runDraw(const DrawOptions& options) {
   vex::Display display;
   try {
@@ -52,7 +45,8 @@ int runDraw(const DrawOptions& options) {
     return exitIllegalCall;
   }
   if (!options.pngPath.empty()) vex::writePng(options.pngPath, display, display.activePage());
-  if (!options.textDumpPath.empty()) writeTextDump(options.textDumpPath, display);
+  if (!options.textDumpPath.empty())
+    vex::writeTextDump(options.textDumpPath, display, display.activePage());
   return 0;
 }
 

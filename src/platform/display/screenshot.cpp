@@ -5,6 +5,7 @@
 
 #include <csetjmp>
 #include <cstdio>
+#include <fstream>
 #include <stdexcept>
 #include <vector>
 
@@ -69,6 +70,12 @@ std::string textDump(const Display& display, int page) {
     text += '\n';
   }
   return text;
+}
+
+void writeTextDump(const std::string& path, const Display& display, int page) {
+  std::ofstream file(path, std::ios::binary);
+  file << textDump(display, page);
+  if (!file.flush()) throw std::runtime_error("cannot write text dump " + path);
 }
 
 }  // namespace vex

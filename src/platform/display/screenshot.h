@@ -14,5 +14,7 @@ void writePng(const std::string& path, const Display& display, int page);
 // The page's text cells: 25 lines of UTF-8, each with every column (trailing blanks kept) and
 // a newline.
 std::string textDump(const Display& display, int page);
+// The text dump written to a file; throws std::runtime_error naming the path on failure.
+void writeTextDump(const std::string& path, const Display& display, int page);
 
 }  // namespace vex
