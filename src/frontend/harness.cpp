@@ -90,9 +90,12 @@ bool Harness::playLimitReached() {
     playOver_ = true;
     return true;
   }
+  return false;
+}
+
+void Harness::frameBegins() {
   feedReplay(framesRun_ + 1);
   framesPolled_ = framesRun_ + 1;
-  return false;
 }
 
 void Harness::feedReplay(int frame) {

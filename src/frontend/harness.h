@@ -51,6 +51,7 @@ class Harness : public Host {
   void titlePauseEnded() override;
   void levelPlaced() override;
   void playBegins() override;
+  void frameBegins() override;
   void frameDone() override;
   bool playLimitReached() override;
 

@@ -44,9 +44,10 @@ struct Rig {
     harness->keyBytes(v);
   }
 
-  // One pass of the loop's frame: the limit test, the poll, the frame's end.
+  // One pass of the loop's frame: the limit test, the frame's start, the poll, its end.
   bool frame() {
     if (harness->playLimitReached()) return false;
+    harness->frameBegins();
     polled.push_back(keyboard.readScanCode());
     keyboard.flushKeyBuffer();
     harness->frameDone();

@@ -14,6 +14,7 @@ void runGame(Game& game) {
   Host& host = game.platform.host;
   host.playBegins();
   while (game.state.runState > 0 && !host.playLimitReached()) {
+    host.frameBegins();
     pollKeyboard(game);
     updateWorld(game);
     renderFrame(game);
