@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "driver/game.h"
+#include "driver/state/game.h"
 #include "platform/display/display.h"
 
 namespace vex::bench {

@@ -5,10 +5,10 @@
 #include <cstdint>
 #include <vector>
 
+#include "cues/cues.h"
 #include "platform/sound/music_macro.h"
 #include "platform/sound/sound_queue.h"
 #include "platform/sound/speaker_player.h"
-#include "present/cues.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <csignal>
 #include <iostream>
 
-#include "platform/display/screenshot.h"
+#include "output/screenshot.h"
 
 namespace vex {
 namespace {

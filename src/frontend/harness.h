@@ -9,12 +9,12 @@
 #include <span>
 #include <string>
 
-#include "driver/game.h"
+#include "driver/state/game.h"
 #include "frontend/demo.h"
-#include "frontend/emulated_keyboard.h"
 #include "frontend/options.h"
 #include "frontend/recording_services.h"
 #include "frontend/trace.h"
+#include "platform/keyboard/emulated_keyboard.h"
 
 namespace vex {
 

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "present/cues.h"
+#include "cues/cues.h"
 
 namespace vex {
 

@@ -11,7 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "driver/game_state.h"
+#include "driver/state/game_state.h"
 
 namespace vex {
 

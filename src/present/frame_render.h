@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "driver/game.h"
+#include "driver/state/game.h"
 
 namespace vex {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "driver/timed_pause.h"
-#include "present/cues.h"
+#include "cues/cues.h"
+#include "driver/state/timed_pause.h"
 #include "present/title_picture.h"
 #include "sim/rock_field.h"
 

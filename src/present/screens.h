@@ -1,7 +1,7 @@
 // The title sequence that prepares play, and the farewell screen that closes the program.
 #pragma once
 
-#include "driver/game.h"
+#include "driver/state/game.h"
 
 namespace vex {
 

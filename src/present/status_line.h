@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "driver/game_state.h"
+#include "driver/state/game_state.h"
 #include "platform/display/display.h"
 
 namespace vex {

@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "present/cues.h"
+#include "cues/cues.h"
 #include "sim/arithmetic.h"
 #include "sim/shots.h"
 

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "driver/game.h"
+#include "driver/state/game.h"
 
 namespace vex {
 

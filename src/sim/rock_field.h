@@ -1,7 +1,7 @@
 // The rocks: placing a level's rocks at random, the level-clear check, and their drift and spin.
 #pragma once
 
-#include "driver/game.h"
+#include "driver/state/game.h"
 
 namespace vex {
 

@@ -1,7 +1,7 @@
 // One frame's update in its fixed order, and the ship's step: wrap, turn, thrust or drag, move.
 #pragma once
 
-#include "driver/game.h"
+#include "driver/state/game.h"
 
 namespace vex {
 

@@ -1,7 +1,7 @@
 // The ship's shots: firing into a free slot along the nose, and their flight and expiry.
 #pragma once
 
-#include "driver/game.h"
+#include "driver/state/game.h"
 
 namespace vex {
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "present/cues.h"
+#include "cues/cues.h"
 #include "present/title_picture.h"
 #include "support/fakes.h"
 

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "present/cues.h"
+#include "cues/cues.h"
 #include "support/fakes.h"
 
 namespace vex {

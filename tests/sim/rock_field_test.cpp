@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "present/cues.h"
+#include "cues/cues.h"
 #include "support/fakes.h"
 
 namespace vex {

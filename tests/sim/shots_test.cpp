@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "present/cues.h"
+#include "cues/cues.h"
 #include "support/fakes.h"
 
 namespace vex {

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "driver/keyboard.h"
+#include "cues/cues.h"
+#include "driver/state/keyboard.h"
 #include "platform/random/random.h"
-#include "present/cues.h"
 #include "sim/rock_field.h"
 #include "sim/ship_motion.h"
 #include "support/fakes.h"

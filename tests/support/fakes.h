@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "driver/game.h"
+#include "driver/state/game.h"
 #include "platform/display/display.h"
 #include "platform/services.h"
 

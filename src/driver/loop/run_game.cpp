@@ -1,7 +1,7 @@
 // The program's course: title, the frame loop of play, farewell.
 #include "driver/loop/run_game.h"
 
-#include "driver/keyboard.h"
+#include "driver/state/keyboard.h"
 #include "present/frame_render.h"
 #include "present/screens.h"
 #include "sim/ship_motion.h"

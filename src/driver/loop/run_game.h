@@ -1,7 +1,7 @@
 // The program's course: title, the frame loop of play, farewell.
 #pragma once
 
-#include "driver/game.h"
+#include "driver/state/game.h"
 
 namespace vex {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "cues/cues.h"
 #include "platform/sound/speaker_player.h"
-#include "present/cues.h"
 #include "sound_rig.h"
 
 namespace vex {

@@ -1,7 +1,7 @@
 // Holding the program for whole seconds by the clock of seconds since midnight, across midnight.
 #pragma once
 
-#include "driver/game.h"
+#include "driver/state/game.h"
 #include "platform/services.h"
 
 namespace vex {

@@ -1,13 +1,13 @@
-#include "platform/sound/macro_play.h"
+#include "tools/macro_play.h"
 
 #include <charconv>
 #include <cstdio>
 #include <stdexcept>
 
+#include "output/wav_writer.h"
 #include "platform/clock/virtual_clock.h"
 #include "platform/error.h"
 #include "platform/sound/sound_system.h"
-#include "platform/sound/wav_writer.h"
 
 namespace vex {
 

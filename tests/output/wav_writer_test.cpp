@@ -1,4 +1,4 @@
-#include "platform/sound/wav_writer.h"
+#include "output/wav_writer.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

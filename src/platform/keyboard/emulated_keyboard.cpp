@@ -1,4 +1,4 @@
-#include "frontend/emulated_keyboard.h"
+#include "platform/keyboard/emulated_keyboard.h"
 
 namespace vex {
 

@@ -1,4 +1,4 @@
-#include "frontend/program.h"
+#include "frontend/program/program.h"
 
 #include <chrono>
 #include <ctime>
@@ -12,13 +12,13 @@
 #include "frontend/frame_pacer.h"
 #include "frontend/harness.h"
 #include "frontend/window_audio_capture.h"
+#include "output/screenshot.h"
+#include "output/wav_writer.h"
 #include "platform/clock/real_clock.h"
 #include "platform/clock/virtual_clock.h"
-#include "platform/display/screenshot.h"
 #include "platform/error.h"
 #include "platform/random/random.h"
 #include "platform/sound/sound_system.h"
-#include "platform/sound/wav_writer.h"
 #include "sdl/audio_device.h"
 #include "sdl/sdl_window.h"
 

@@ -1,7 +1,7 @@
 // The running game: its state and the platform services it reaches them through.
 #pragma once
 
-#include "driver/game_state.h"
+#include "driver/state/game_state.h"
 #include "platform/display/display.h"
 #include "platform/services.h"
 

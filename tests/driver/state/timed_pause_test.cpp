@@ -1,6 +1,6 @@
 // The timed pause: its target, its one-second window, midnight, and its bound on waits that no
 // reading could end.
-#include "driver/timed_pause.h"
+#include "driver/state/timed_pause.h"
 
 #include <gtest/gtest.h>
 

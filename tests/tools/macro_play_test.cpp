@@ -1,4 +1,4 @@
-#include "platform/sound/macro_play.h"
+#include "tools/macro_play.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Holding the program for whole seconds by the clock of seconds since midnight, across midnight.
-#include "driver/timed_pause.h"
+#include "driver/state/timed_pause.h"
 
 namespace vex {
 

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "output/screenshot.h"
 #include "platform/display/display.h"
-#include "platform/display/screenshot.h"
 #include "platform/error.h"
-#include "platform/sound/macro_play.h"
+#include "tools/macro_play.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The game's only input: one scan code a frame turned into the key flags and the end of play.
-#include "driver/keyboard.h"
+#include "driver/state/keyboard.h"
 
 #include <algorithm>
 

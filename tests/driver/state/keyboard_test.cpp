@@ -1,5 +1,5 @@
 // The scan-code table, its quirks, and one code read and one buffer flush per poll.
-#include "driver/keyboard.h"
+#include "driver/state/keyboard.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include <array>
 #include <cstdint>
 
-#include "driver/game.h"
+#include "driver/state/game.h"
 
 namespace vex {
 

@@ -1,5 +1,5 @@
 // Writing a page of the display out: as a PNG picture (through libpng) or as cell text.
-#include "platform/display/screenshot.h"
+#include "output/screenshot.h"
 
 #include <png.h>
 
