@@ -7,7 +7,7 @@
 
 #include "bench_world.h"
 #include "present/frame_render.h"
-#include "sim/ship_motion.h"
+#include "sim/world_update.h"
 
 namespace vex {
 namespace {

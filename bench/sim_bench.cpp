@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "bench_world.h"
-#include "sim/ship_motion.h"
+#include "sim/world_update.h"
 
 namespace vex {
 namespace {

@@ -5,7 +5,7 @@
 
 #include "cues/cues.h"
 #include "sim/arithmetic.h"
-#include "sim/ship_motion.h"
+#include "sim/field.h"
 
 namespace vex {
 namespace {

@@ -1,12 +1,10 @@
-// One frame's update in its fixed order, and the ship's step: wrap, turn, thrust or drag, move.
+// The ship's step: wrap, turn, thrust or drag, move.
 #include "sim/ship_motion.h"
 
 #include <cmath>
 
 #include "sim/arithmetic.h"
-#include "sim/collisions.h"
-#include "sim/rock_field.h"
-#include "sim/shots.h"
+#include "sim/field.h"
 
 namespace vex {
 namespace {
@@ -48,17 +46,6 @@ void stepShip(Game& game) {
   thrustOrDrag(s);
   s.shipX = toSingle(wide(s.shipX) + wide(s.shipVX));
   s.shipY = toSingle(wide(s.shipY) + wide(s.shipVY));
-}
-
-void updateWorld(Game& game) {
-  stepShip(game);
-  checkLivesLeft(game);
-  checkLevelClear(game);
-  stepRocks(game);
-  if (game.state.keyFire == 1) fireShot(game);
-  stepShots(game);
-  stepCollisions(game);
-  checkExtraLife(game);
 }
 
 }  // namespace vex

@@ -5,7 +5,7 @@
 
 #include "cues/cues.h"
 #include "sim/arithmetic.h"
-#include "sim/ship_motion.h"
+#include "sim/field.h"
 
 namespace vex {
 namespace {
@@ -25,8 +25,8 @@ void fireShot(Game& game) {
     shot.active = 1;
     shot.radius = 1;
     const double theta = wide(s.shipHeading) * degToRad;
-    shot.dx = toSingle(-std::cos(theta) * thrustFactor);
-    shot.dy = toSingle(std::sin(theta) * thrustFactor);
+    shot.dx = toSingle(-std::cos(theta) * shotDirectionFactor);
+    shot.dy = toSingle(std::sin(theta) * shotDirectionFactor);
     shot.x = toSingle(wide(shot.dx) + wide(s.shipX));
     shot.y = toSingle(wide(shot.dy) + wide(s.shipY));
     game.platform.sound.playMacro(cueFire);

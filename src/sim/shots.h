@@ -5,6 +5,9 @@
 
 namespace vex {
 
+// A new shot's direction: this fraction of the nose's unit vector, which each step then
+// multiplies by shotSpeedFactor (6.25 pixels a frame).
+inline constexpr double shotDirectionFactor = 0.25;
 inline constexpr float shotSpeedFactor = 25;
 // Slots searched when firing; slot 5 of the table is never filled.
 inline constexpr int firingSlots = 4;

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "sim/field.h"
 #include "support/fakes.h"
 
 namespace vex {

@@ -9,7 +9,7 @@
 #include "driver/state/keyboard.h"
 #include "platform/random/random.h"
 #include "sim/rock_field.h"
-#include "sim/ship_motion.h"
+#include "sim/world_update.h"
 #include "support/fakes.h"
 
 namespace vex {

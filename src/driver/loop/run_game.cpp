@@ -4,7 +4,7 @@
 #include "driver/state/keyboard.h"
 #include "present/frame_render.h"
 #include "present/screens.h"
-#include "sim/ship_motion.h"
+#include "sim/world_update.h"
 
 namespace vex {
 
