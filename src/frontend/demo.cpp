@@ -6,11 +6,10 @@
 #include <sstream>
 
 #include "frontend/quoted_text.h"
+#include "platform/services.h"
 
 namespace vex {
 namespace {
-
-constexpr double secondsPerDay = 86400.0;
 
 struct LineReader {
   std::string_view text;
@@ -91,7 +90,7 @@ class Parser {
     if (error != std::errc() || end != w[1].data() + w[1].size() || !std::isfinite(value)) {
       fail("clock " + quotedText(w[1]) + " is not a number");
     }
-    if (value < 0 || value >= secondsPerDay) fail("clock must be from 0 to below 86400");
+    if (!isTimeOfDay(value)) fail("clock must be from 0 to below 86400");
     return value;
   }
 

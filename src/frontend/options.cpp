@@ -1,11 +1,11 @@
 #include "frontend/options.h"
 
 #include <charconv>
-#include <cmath>
 
 #include <CLI/CLI.hpp>
 
 #include "frontend/quoted_text.h"
+#include "platform/services.h"
 
 namespace vex {
 namespace {
@@ -66,7 +66,7 @@ bool parseFrameNumber(const std::string& text, int& frame) {
 std::string checkRaw(const RawOptions& raw, const CLI::App& app, Options& options) {
   if (app.count("--clock") > 0) {
     if (!options.headless) return "--clock needs --headless";
-    if (!std::isfinite(raw.clock) || raw.clock < 0 || raw.clock >= 86400) {
+    if (!isTimeOfDay(raw.clock)) {
       return "--clock must be from 0 to below 86400";
     }
   }

@@ -18,6 +18,12 @@ class SoundService {
   virtual void tone(int frequencyHz, float durationTicks) = 0;
 };
 
+// The clock's day: readings run from 0 up to just below this.
+inline constexpr double secondsPerDay = 86400.0;
+
+// Whether a time lies within one day of the clock: from 0 up to below secondsPerDay.
+constexpr bool isTimeOfDay(double seconds) { return seconds >= 0.0 && seconds < secondsPerDay; }
+
 class ClockService {
  public:
   virtual ~ClockService() = default;

@@ -5,8 +5,8 @@ namespace vex {
 
 float pauseTarget(float reading, float seconds) {
   auto target = static_cast<float>(static_cast<double>(reading) + static_cast<double>(seconds));
-  if (target >= secondsInDay) {
-    target = static_cast<float>(static_cast<double>(target) - static_cast<double>(secondsInDay));
+  if (target >= secondsPerDay) {
+    target = static_cast<float>(static_cast<double>(target) - secondsPerDay);
   }
   return target;
 }

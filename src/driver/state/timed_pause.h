@@ -6,8 +6,6 @@
 
 namespace vex {
 
-inline constexpr float secondsInDay = 86400;
-
 // The clock reading at which the pause may end: reading + seconds as a single, moved into the
 // next day when it lies at or past 86400.
 float pauseTarget(float reading, float seconds);

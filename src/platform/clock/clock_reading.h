@@ -1,10 +1,11 @@
 // How a time of day becomes the clock reading the game sees: whole clock ticks, then hundredths.
 #pragma once
 
+#include "platform/services.h"
+
 namespace vex {
 
 inline constexpr double clockTicksPerSecond = 18.2065;
-inline constexpr double secondsPerDay = 86400.0;
 
 // Seconds since midnight down to the last clock tick, then down to the hundredth; wraps to 0 at
 // midnight. Any finite value is folded into one day first.

@@ -8,7 +8,7 @@
 namespace vex {
 
 VirtualClock::VirtualClock(double startSecondsOfDay) : start_(startSecondsOfDay) {
-  if (!(startSecondsOfDay >= 0.0 && startSecondsOfDay < secondsPerDay)) {
+  if (!isTimeOfDay(startSecondsOfDay)) {
     throw std::invalid_argument("clock start must lie from 0 up to below 86400 seconds");
   }
 }
