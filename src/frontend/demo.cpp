@@ -5,7 +5,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "frontend/quoted_text.h"
+#include "platform/quoted_text.h"
 #include "platform/services.h"
 
 namespace vex {

@@ -4,7 +4,8 @@
 
 #include <CLI/CLI.hpp>
 
-#include "frontend/quoted_text.h"
+#include "platform/error.h"
+#include "platform/quoted_text.h"
 #include "platform/services.h"
 
 namespace vex {
@@ -106,7 +107,7 @@ std::string oneLine(std::string text) {
 }
 
 ParsedCommandLine failure(const std::string& problem) {
-  return ParsedCommandLine{std::nullopt, 2, {}, "vexshard: " + oneLine(problem)};
+  return ParsedCommandLine{std::nullopt, exitUsage, {}, "vexshard: " + oneLine(problem)};
 }
 
 }  // namespace
@@ -141,9 +142,10 @@ ParsedCommandLine parseCommandLine(int argc, const char* const* argv) {
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {
-    return ParsedCommandLine{std::nullopt, 0, app.help(), {}};
+    return ParsedCommandLine{std::nullopt, exitSuccess, app.help(), {}};
   } catch (const CLI::CallForVersion&) {
-    return ParsedCommandLine{std::nullopt, 0, std::string("vexshard ") + programVersion + "\n", {}};
+    return ParsedCommandLine{
+        std::nullopt, exitSuccess, std::string("vexshard ") + programVersion + "\n", {}};
   } catch (const CLI::ParseError& error) {
     return failure(error.what());
   }
@@ -156,7 +158,7 @@ ParsedCommandLine parseCommandLine(int argc, const char* const* argv) {
       return failure(error.what());
     }
   }
-  return ParsedCommandLine{std::move(options), 0, {}, {}};
+  return ParsedCommandLine{std::move(options), exitSuccess, {}, {}};
 }
 
 }  // namespace vex

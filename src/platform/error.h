@@ -1,9 +1,12 @@
-// The one error the platform services raise when given a value outside their range.
+// The one error the platform services raise when given a value outside their range, its
+// report, and the exit statuses of the programs built on the services.
 #pragma once
 
 #include <stdexcept>
 #include <string>
 #include <utility>
+
+#include "platform/quoted_text.h"
 
 namespace vex {
 
@@ -17,10 +20,28 @@ class IllegalFunctionCall : public std::runtime_error {
 
   const std::string& operation() const noexcept { return operation_; }
   const std::string& argument() const noexcept { return argument_; }
+  // The one line every program prints: Illegal function call in drawMacro: "S 0"
+  std::string report() const {
+    std::string line = what();
+    line += " in ";
+    line += operation_;
+    line += ": ";
+    line += quotedText(argument_);
+    return line;
+  }
 
  private:
   std::string operation_;
   std::string argument_;
+};
+
+// How vexshard and vexshard-macro end.
+enum ExitStatus : int {
+  exitSuccess = 0,
+  // "Illegal function call", an output that could not be written, no display.
+  exitFailure = 1,
+  // A bad command line, value or demo file.
+  exitUsage = 2,
 };
 
 }  // namespace vex

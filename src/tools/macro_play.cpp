@@ -14,8 +14,6 @@ namespace vex {
 namespace {
 
 constexpr std::string_view tonePrefix = "tone:";
-constexpr int exitIllegalCall = 1;
-constexpr int exitUsage = 2;
 
 [[noreturn]] void failToneItem(std::string_view item) {
   throw std::invalid_argument("malformed tone item \"" + std::string(item) +
@@ -72,15 +70,15 @@ int runPlay(const PlayOptions& options, std::ostream& out, std::ostream& err) {
   try {
     for (const std::string& item : options.items) playItem(sound->speaker(), item);
   } catch (const IllegalFunctionCall& error) {
-    err << error.what() << " in " << error.operation() << ": \"" << error.argument() << "\"\n";
-    return exitIllegalCall;
+    err << error.report() << '\n';
+    return exitFailure;
   } catch (const std::invalid_argument& error) {
     err << error.what() << '\n';
     return exitUsage;
   }
   sound->waitUntilSilent();
   if (!options.wavPath.empty()) writeWav(options.wavPath, samples, speakerSampleRateHz);
-  return 0;
+  return exitSuccess;
 }
 
 }  // namespace vex

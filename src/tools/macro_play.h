@@ -29,7 +29,8 @@ std::optional<ToneRequest> parseToneItem(std::string_view item);
 std::string timelineLine(double startSeconds, double durationSeconds, int frequencyHz);
 
 // Plays the items in order with one music state, then until the last entry has sounded.
-// Returns 0, 1 after an illegal function call (reported on err) or 2 for a malformed item.
+// Returns exitSuccess, exitFailure after an illegal function call (reported on err) or
+// exitUsage for a malformed item.
 int runPlay(const PlayOptions& options, std::ostream& out, std::ostream& err);
 
 }  // namespace vex

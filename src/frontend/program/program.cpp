@@ -86,7 +86,7 @@ int runHeadless(const Options& options) {
   sound->catchUp();
   sound->stopAll();
   writeRunOutputs(options, harness, samples);
-  return 0;
+  return exitSuccess;
 }
 
 std::string screenshotName() {
@@ -159,7 +159,7 @@ int runInWindow(const Options& options) {
   if (!window) {
     std::cerr << "vexshard: no display available (" << problem
               << "); use --headless to run without a window\n";
-    return 1;
+    return exitFailure;
   }
   RunParts parts;
   RealClock clock;
@@ -187,7 +187,7 @@ int runInWindow(const Options& options) {
   writeRunOutputs(options, harness, audio.render(clock.monotonicSeconds()));
   if (audio.overflowed())
     std::cerr << "vexshard: the sound file stops early: the run was too long\n";
-  return 0;
+  return exitSuccess;
 }
 
 }  // namespace
@@ -203,12 +203,11 @@ int runProgram(int argc, const char* const* argv) {
   try {
     return parsed.options->headless ? runHeadless(*parsed.options) : runInWindow(*parsed.options);
   } catch (const IllegalFunctionCall& error) {
-    std::cerr << "vexshard: " << error.what() << " in " << error.operation() << " ("
-              << error.argument() << ")\n";
-    return 1;
+    std::cerr << "vexshard: " << error.report() << "\n";
+    return exitFailure;
   } catch (const std::exception& error) {
     std::cerr << "vexshard: " << error.what() << "\n";
-    return 1;
+    return exitFailure;
   }
 }
 

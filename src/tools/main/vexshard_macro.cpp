@@ -13,9 +13,6 @@
 
 namespace {
 
-constexpr int exitIllegalCall = 1;
-constexpr int exitUsage = 2;
-
 struct DrawOptions {
   int mode = 7;
   std::string pngPath;
@@ -40,14 +37,13 @@ int runDraw(const DrawOptions& options) {
     display.setScreenMode(options.mode, 0, 0, 0);
     for (const std::string& macro : options.macros) display.drawMacro(macro);
   } catch (const vex::IllegalFunctionCall& error) {
-    std::cerr << error.what() << " in " << error.operation() << ": \"" << error.argument()
-              << "\"\n";
-    return exitIllegalCall;
+    std::cerr << error.report() << "\n";
+    return vex::exitFailure;
   }
   if (!options.pngPath.empty()) vex::writePng(options.pngPath, display, display.activePage());
   if (!options.textDumpPath.empty())
     vex::writeTextDump(options.textDumpPath, display, display.activePage());
-  return 0;
+  return vex::exitSuccess;
 }
 
 // Plays music macro strings and tone:FREQ:TICKS items on a virtual clock (no real waiting).
@@ -74,14 +70,14 @@ int main(int argc, char** argv) {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& error) {
     const int code = app.exit(error);
-    return code == 0 ? 0 : exitUsage;
+    return code == 0 ? vex::exitSuccess : vex::exitUsage;
   }
   try {
     if (app.got_subcommand("draw")) return runDraw(drawOptions);
     if (app.got_subcommand("play")) return vex::runPlay(playOptions, std::cout, std::cerr);
   } catch (const std::exception& error) {
     std::cerr << "vexshard-macro: " << error.what() << "\n";
-    return exitIllegalCall;
+    return vex::exitFailure;
   }
-  return exitUsage;
+  return vex::exitUsage;
 }

@@ -101,5 +101,10 @@ TEST(Failures, CommandsBeforeTheFaultHaveTakenEffect) {
   EXPECT_EQ(display.pen().pixelX(), 12);
 }
 
+TEST(Failures, TheReportNamesTheOperationAndQuotesItsArgument) {
+  const IllegalFunctionCall error("drawMacro", "S 0");
+  EXPECT_EQ(error.report(), "Illegal function call in drawMacro: \"S 0\"");
+}
+
 }  // namespace
 }  // namespace vex
