@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/characters.h"
 #include "platform/quoted_text.h"
 #include "platform/services.h"
 
@@ -27,8 +28,6 @@ struct LineReader {
     return true;
   }
 };
-
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
 std::string_view trim(std::string_view s) {
   while (!s.empty() && isBlank(s.front())) s.remove_prefix(1);

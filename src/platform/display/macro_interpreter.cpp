@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/characters.h"
 #include "platform/display/display.h"
 #include "platform/display/mode_table.h"
 #include "platform/error.h"
@@ -27,11 +28,6 @@ std::int64_t roundToNearest(double value) {
   if (rest <= -0.5) --whole;
   return whole;
 }
-
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-
-char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
 std::int32_t clampPen(std::int64_t value256) {
   return static_cast<std::int32_t>(std::clamp(value256, -penLimit256, penLimit256));
@@ -57,7 +53,7 @@ class MacroInterpreter {
         macro_(macro) {}
 
   void run() {
-    while (nextNonBlank()) command(upper(macro_[position_++]));
+    while (nextNonBlank()) command(upperCase(macro_[position_++]));
   }
 
  private:
@@ -100,7 +96,7 @@ class MacroInterpreter {
   }
 
   void expect(char wanted) {
-    if (!nextNonBlank() || upper(macro_[position_]) != wanted) fail();
+    if (!nextNonBlank() || upperCase(macro_[position_]) != wanted) fail();
     ++position_;
   }
 

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/characters.h"
 #include "platform/error.h"
 
 namespace vex {
@@ -37,7 +38,7 @@ class MacroReader {
   std::optional<char> peek() {
     skipBlanks();
     if (at_ >= text_.size()) return std::nullopt;
-    return upper(text_[at_]);
+    return upperCase(text_[at_]);
   }
   char next() {
     const char c = *peek();
@@ -50,12 +51,16 @@ class MacroReader {
     return true;
   }
   std::optional<long> number() {
-    if (!isDigit(peek())) return std::nullopt;
+    if (!digitAhead()) return std::nullopt;
     long value = 0;
-    while (isDigit(peek())) {
+    while (digitAhead()) {
       value = std::min(numberCeiling, value * 10 + (next() - '0'));
     }
     return value;
+  }
+  bool digitAhead() {
+    const std::optional<char> c = peek();
+    return c && isDigit(*c);
   }
   int dots() {
     int count = 0;
@@ -64,12 +69,8 @@ class MacroReader {
   }
 
  private:
-  static bool isDigit(std::optional<char> c) { return c && *c >= '0' && *c <= '9'; }
-  static char upper(char c) {
-    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-  }
   void skipBlanks() {
-    while (at_ < text_.size() && (text_[at_] == ' ' || text_[at_] == '\t')) ++at_;
+    while (at_ < text_.size() && isBlank(text_[at_])) ++at_;
   }
 
   std::string_view text_;
@@ -140,7 +141,7 @@ void readNote(char letter, MacroReader& reader, const MusicState& state,
   }
   if (semitone < 0 || semitone >= (highestOctave + 1) * semitonesPerOctave) failMacro(macro);
   int length = state.noteLength;
-  if (reader.peek() >= '0' && reader.peek() <= '9') {
+  if (reader.digitAhead()) {
     length = numberInRange(reader, longestLength, shortestLength, macro);
   }
   const double seconds = noteSeconds(state.tempo, length, reader.dots());
