@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# cmake --install into a scratch prefix: the programs (not the bench), the desktop entry and the
+# metainfo as their validators accept them, the icon at every size, and man pages that render.
+source "$(dirname "$0")/common.bash"
+build=$3
+prefix=$work/prefix
+
+"$CMAKE" --install "$build" --prefix "$prefix" > install.log || fail "cmake --install: $(cat install.log)"
+
+for program in vexshard vexshard-macro; do
+  [ -x "$prefix/bin/$program" ] || fail "$program is not installed"
+done
+[ ! -e "$prefix/bin/vexshard-bench" ] || fail "the bench is installed"
+[ "$("$prefix/bin/vexshard" --version)" = "vexshard 1.0.0" ] || fail "the installed vexshard"
+"$prefix/bin/vexshard" --headless --frames 10 > /dev/null || fail "installed vexshard --headless"
+
+desktop=$prefix/share/applications/vexshard.desktop
+desktop-file-validate "$desktop" || fail "desktop-file-validate $desktop"
+exec_line=$(grep '^Exec=' "$desktop")
+[ -x "$prefix/bin/${exec_line#Exec=}" ] || fail "$exec_line is not an installed program"
+grep -qx 'Icon=vexshard' "$desktop" || fail "the desktop entry names another icon"
+
+metainfo=$(echo "$prefix"/share/metainfo/*.metainfo.xml)
+appstreamcli validate --no-net --pedantic "$metainfo" > appstream.log ||
+  fail "appstreamcli validate: $(cat appstream.log)"
+grep -qF '<launchable type="desktop-id">vexshard.desktop</launchable>' "$metainfo" ||
+  fail "the metainfo does not launch vexshard.desktop"
+
+icons=$prefix/share/icons/hicolor
+for size in 16 22 24 32 48 64 128 256; do
+  png=$icons/${size}x$size/apps/vexshard.png
+  [ "$(identify -format '%wx%h' "$png")" = "${size}x$size" ] || fail "$png is not ${size}x$size"
+done
+[ -s "$icons/scalable/apps/vexshard.svg" ] || fail "no scalable icon"
+# The ship is the game's cyan on the game's black.
+centre=$(convert "$icons/256x256/apps/vexshard.png" -crop 1x1+128+160 -depth 8 txt:- | tail -n 1)
+grep -qi '#00AAAA' <<< "$centre" || fail "the icon's ship is not cyan: $centre"
+
+for page in man6/vexshard.6.gz man1/vexshard-macro.1.gz; do
+  name=$(basename "$page" .gz)
+  MANWIDTH=80 man --warnings -l "$prefix/share/man/$page" > "$name.txt" 2> "$name.err" ||
+    fail "man -l $page"
+  [ ! -s "$name.err" ] || fail "man -l $page: $(cat "$name.err")"
+  for section in NAME SYNOPSIS DESCRIPTION "EXIT STATUS"; do
+    grep -q "^$section" "$name.txt" || fail "$page has no $section"
+  done
+done
+grep -q 'Illegal function call' vexshard-macro.1.txt || fail "vexshard-macro(1) lacks its error"
+grep -q 'vexshard.toml' vexshard.6.txt || fail "vexshard(6) does not say where the settings live"
+echo "ok"
