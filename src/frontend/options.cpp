@@ -1,11 +1,14 @@
 #include "frontend/options.h"
 
+#include <algorithm>
 #include <charconv>
+#include <limits>
 
 #include <CLI/CLI.hpp>
 
+#include "cli/command_line.h"
+#include "frontend/help_text.h"
 #include "platform/error.h"
-#include "platform/quoted_text.h"
 #include "platform/services.h"
 
 namespace vex {
@@ -13,6 +16,7 @@ namespace {
 
 constexpr int maxFps = 1000;
 constexpr int maxScale = 16;
+constexpr long maxFrame = std::numeric_limits<int>::max();
 
 struct RawOptions {
   std::string record, replay, trace, audioOut;
@@ -24,38 +28,76 @@ struct RawOptions {
   int scale = 0;
 };
 
-void addOptions(CLI::App& app, RawOptions& raw, Options& options) {
-  app.add_flag("--headless", options.headless,
-               "No window and no audio device; time is virtual, frames run as fast as they can");
-  app.add_option("--record", raw.record, "Write this run's demo to FILE")->type_name("FILE");
-  app.add_option("--replay", raw.replay, "Take the key codes from a demo")->type_name("FILE");
-  app.add_option("--clock", raw.clock, "Headless: the clock reading at start, 0 <= s < 86400")
-      ->type_name("SECONDS");
+// Each group is one heading of --help, in this order.
+void addPlayOptions(CLI::App& app, RawOptions& raw) {
+  const std::string group = "Play";
+  app.add_option("--record", raw.record, "Write this run's demo to FILE")
+      ->type_name("FILE")
+      ->group(group);
+  app.add_option("--replay", raw.replay, "Take the key codes from a demo")
+      ->type_name("FILE")
+      ->group(group);
   app.add_option("--frames", raw.frames, "End play after frame N if it is still running")
       ->type_name("N")
-      ->check(CLI::NonNegativeNumber);
-  app.add_option("--fps", raw.fps, "Frames per second, 0 = unpaced (default 60)")
+      ->check(cli::wholeNumber(0, maxFrame))
+      ->group(group);
+  app.add_option("--fps", raw.fps, "Frames per second, 0 to 1000, 0 = unpaced (default 60)")
       ->type_name("N")
-      ->check(CLI::Range(0, maxFps));
+      ->check(cli::wholeNumber(0, maxFps))
+      ->group(group);
+}
+
+void addHeadlessOptions(CLI::App& app, RawOptions& raw, Options& options) {
+  const std::string group = "Headless runs and outputs";
+  app.add_flag("--headless", options.headless,
+               "No window or sound device; virtual time, frames as fast as they go")
+      ->group(group);
+  app.add_option("--clock", raw.clock, "Headless: the clock reading at start, 0 <= s < 86400")
+      ->type_name("SECONDS")
+      ->check(cli::realNumber(isTimeOfDay, "seconds from 0 to below 86400"))
+      ->group(group);
   app.add_option("--trace", raw.trace, "Write one JSON object per frame to FILE")
-      ->type_name("FILE");
+      ->type_name("FILE")
+      ->group(group);
   app.add_option("--screenshot", raw.screenshots,
-                 "PNG of the screen at WHEN: a frame number, title or farewell (repeatable)")
-      ->type_name("WHEN:FILE");
+                 "The screen as a PNG at WHEN: a frame, title or farewell (repeatable)")
+      ->type_name("WHEN:FILE")
+      ->group(group);
   app.add_option("--text-dump", raw.textDumps,
                  "The text cells at WHEN as 25 lines of UTF-8 (repeatable)")
-      ->type_name("WHEN:FILE");
+      ->type_name("WHEN:FILE")
+      ->group(group);
   app.add_option("--audio-out", raw.audioOut, "The speaker signal as a 16-bit mono WAV")
-      ->type_name("FILE");
-  app.add_flag("--mute", options.mute, "Keep the sound running silent (Ctrl+F8 toggles)");
-  app.add_option("--scale", raw.scale, "Window size as N times 320x240")
+      ->type_name("FILE")
+      ->group(group);
+}
+
+void addWindowOptions(CLI::App& app, RawOptions& raw, Options& options) {
+  const std::string group = "Window";
+  app.add_flag("--mute", options.mute, "Keep the sound running silent (Ctrl+F8 toggles)")
+      ->group(group);
+  app.add_option("--scale", raw.scale, "Window size as N times 320x240, 1 to 16")
       ->type_name("N")
-      ->check(CLI::Range(1, maxScale));
-  app.add_flag("--fullscreen", options.fullscreen, "Start in desktop fullscreen");
+      ->check(cli::wholeNumber(1, maxScale))
+      ->group(group);
+  app.add_flag("--fullscreen", options.fullscreen, "Start in desktop fullscreen")->group(group);
   app.add_option("--filter", raw.filter, "Scaling: sharp (default) or nearest")
       ->type_name("sharp|nearest")
-      ->check(CLI::IsMember({"sharp", "nearest"}));
-  app.set_version_flag("--version", std::string("vexshard ") + programVersion);
+      ->check(cli::oneOf({"sharp", "nearest"}))
+      ->group(group);
+}
+
+void addOptions(CLI::App& app, RawOptions& raw, Options& options) {
+  cli::usePlainHelp(app);
+  app.set_help_flag();
+  addPlayOptions(app, raw);
+  addHeadlessOptions(app, raw, options);
+  addWindowOptions(app, raw, options);
+  app.set_help_flag("-h,--help", "Print this help and end")->group("Information");
+  app.set_version_flag("-V,--version", std::string("vexshard ") + programVersion,
+                       "Print the version and end")
+      ->group("Information");
+  app.footer(helpFooter());
 }
 
 bool parseFrameNumber(const std::string& text, int& frame) {
@@ -65,12 +107,7 @@ bool parseFrameNumber(const std::string& text, int& frame) {
 
 // The checks CLI11 cannot make alone; an empty string when all is well.
 std::string checkRaw(const RawOptions& raw, const CLI::App& app, Options& options) {
-  if (app.count("--clock") > 0) {
-    if (!options.headless) return "--clock needs --headless";
-    if (!isTimeOfDay(raw.clock)) {
-      return "--clock must be from 0 to below 86400";
-    }
-  }
+  if (app.count("--clock") > 0 && !options.headless) return "--clock needs --headless";
   std::string problem;
   for (const std::string& text : raw.screenshots) {
     auto request = parseCaptureRequest(text, &problem);
@@ -98,16 +135,10 @@ void adopt(const RawOptions& raw, const CLI::App& app, Options& options) {
   options.filter = raw.filter == "nearest" ? ScaleFilter::nearest : ScaleFilter::sharp;
 }
 
-std::string oneLine(std::string text) {
-  while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
-  for (char& c : text) {
-    if (c == '\n') c = ' ';
-  }
-  return text;
-}
-
-ParsedCommandLine failure(const std::string& problem) {
-  return ParsedCommandLine{std::nullopt, exitUsage, {}, "vexshard: " + oneLine(problem)};
+// The error is one line on standard error, whatever the text it quotes holds.
+ParsedCommandLine failure(std::string problem) {
+  std::replace(problem.begin(), problem.end(), '\n', ' ');
+  return ParsedCommandLine{std::nullopt, exitUsage, {}, "vexshard: " + problem};
 }
 
 }  // namespace
@@ -115,7 +146,7 @@ ParsedCommandLine failure(const std::string& problem) {
 std::optional<CaptureRequest> parseCaptureRequest(const std::string& text, std::string* problem) {
   const std::size_t colon = text.find(':');
   if (colon == std::string::npos || colon + 1 == text.size()) {
-    *problem = quotedText(text) + " is not WHEN:FILE";
+    *problem = cli::shownValue(text) + " is not WHEN:FILE";
     return std::nullopt;
   }
   CaptureRequest request;
@@ -128,7 +159,7 @@ std::optional<CaptureRequest> parseCaptureRequest(const std::string& text, std::
   } else if (parseFrameNumber(when, request.frame) && request.frame >= 1) {
     request.when = CaptureRequest::When::frame;
   } else {
-    *problem = quotedText(when) + " is not a frame number from 1, title or farewell";
+    *problem = cli::shownValue(when) + " is not a frame number from 1, title or farewell";
     return std::nullopt;
   }
   return request;
@@ -147,7 +178,7 @@ ParsedCommandLine parseCommandLine(int argc, const char* const* argv) {
     return ParsedCommandLine{
         std::nullopt, exitSuccess, std::string("vexshard ") + programVersion + "\n", {}};
   } catch (const CLI::ParseError& error) {
-    return failure(error.what());
+    return failure(cli::parseErrorLine(app, error));
   }
   if (std::string problem = checkRaw(raw, app, options); !problem.empty()) return failure(problem);
   adopt(raw, app, options);

@@ -25,7 +25,10 @@ bad "--fps" --fps -1
 bad "--frames" --frames -5
 bad "--scale" --scale 0
 bad "--filter" --filter soft
-bad "--clock must be from 0 to below 86400" --clock 86400
+bad "--clock: expected seconds from 0 to below 86400" --clock 86400
+bad "--fps: expected a whole number from 0 to 1000, not \"abc\"" --fps abc
+bad "--frames: expected a whole number from 0 to 2147483647, not \"999999999999999999999...\"" \
+  --frames 99999999999999999999999999999999999999
 bad "--screenshot" --screenshot 'never:x.png'
 bad "--text-dump" --text-dump 'x.txt'
 bad "missing.demo: cannot be read" --replay missing.demo
@@ -37,5 +40,7 @@ for option in --record --replay --headless --clock --frames --fps --trace --scre
               --text-dump --audio-out --mute --scale --fullscreen --filter --version; do
   grep -qF -- "$option" help.txt || fail "--help does not mention $option"
 done
-[ "$(timeout 30 "$vexshard" --version)" = "vexshard 1.0.0" ] || fail "--version"
+for flag in --version -V; do
+  [ "$(timeout 30 "$vexshard" "$flag")" = "vexshard 1.0.0" ] || fail "$flag"
+done
 echo "ok"

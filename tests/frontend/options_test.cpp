@@ -96,9 +96,33 @@ TEST(Options, HelpAndVersionEndAtOnceWithZero) {
   EXPECT_FALSE(help.options);
   EXPECT_EQ(help.exitCode, 0);
   EXPECT_NE(help.output.find("--replay"), std::string::npos);
-  const ParsedCommandLine version = parse({"--version"});
-  EXPECT_EQ(version.exitCode, 0);
-  EXPECT_EQ(version.output, std::string("vexshard ") + programVersion + "\n");
+  for (const char* flag : {"--version", "-V"}) {
+    const ParsedCommandLine version = parse({flag});
+    EXPECT_EQ(version.exitCode, 0) << flag;
+    EXPECT_EQ(version.output, std::string("vexshard ") + programVersion + "\n") << flag;
+  }
+}
+
+TEST(Options, HelpShowsPlaceholdersWithoutTheParsersTags) {
+  const std::string help = parse({"-h"}).output;
+  for (const char* shown : {"--fps N ", "--frames N ", "--scale N ", "--filter sharp|nearest ",
+                            "--screenshot WHEN:FILE ", "--clock SECONDS "}) {
+    EXPECT_NE(help.find(shown), std::string::npos) << shown;
+  }
+  for (const char* tag :
+       {"NONNEGATIVE", ":INT", " INT", " TEXT", "FLOAT", "REQUIRED", "{", "[0 - ", "=60"}) {
+    EXPECT_EQ(help.find(tag), std::string::npos) << tag << " in\n" << help;
+  }
+}
+
+TEST(Options, HelpListsTheKeysTheSettingsFileAndTheExitStatuses) {
+  const std::string help = parse({"--help"}).output;
+  for (const char* item :
+       {"Left, Right arrows", "Up arrow", "Space", "Esc", "Alt+Enter, F11", "F12", "Ctrl+F8",
+        "Pause, P", "Minus, Equals", "$XDG_CONFIG_HOME/vexshard/vexshard.toml",
+        "~/.config/vexshard/vexshard.toml", "Illegal function call", "130, 143, 129"}) {
+    EXPECT_NE(help.find(item), std::string::npos) << item;
+  }
 }
 
 struct BadCase {
@@ -108,25 +132,31 @@ struct BadCase {
 
 TEST(Options, BadCommandLinesEndWithTwoAndOneLine) {
   const BadCase cases[] = {
-      {{"--bogus"}, "--bogus"},
-      {{"extra"}, "extra"},
-      {{"--fps"}, "--fps"},
-      {{"--fps", "abc"}, "abc"},
-      {{"--fps", "-1"}, "--fps"},
-      {{"--fps", "1001"}, "--fps"},
-      {{"--frames", "-3"}, "--frames"},
-      {{"--frames", "ten"}, "ten"},
-      {{"--scale", "0"}, "--scale"},
-      {{"--scale", "17"}, "--scale"},
-      {{"--filter", "blur"}, "blur"},
+      {{"--bogus"}, "unknown option \"--bogus\""},
+      {{"extra"}, "unexpected argument \"extra\""},
+      {{"--fps"}, "--fps needs a value"},
+      {{"--fps", "abc"}, "--fps: expected a whole number from 0 to 1000, not \"abc\""},
+      {{"--fps", "-1"}, "--fps: expected a whole number from 0 to 1000, not \"-1\""},
+      {{"--fps", "1001"}, "--fps: expected a whole number from 0 to 1000, not \"1001\""},
+      {{"--fps", "2.5"}, "--fps: expected a whole number from 0 to 1000"},
+      {{"--frames", "-3"}, "--frames: expected a whole number from 0 to 2147483647"},
+      {{"--frames", "ten"}, "not \"ten\""},
+      {{"--frames", "99999999999999999999999999999999"},
+       "--frames: expected a whole number from 0 to 2147483647, not \"999999999999999999999...\""},
+      {{"--scale", "0"}, "--scale: expected a whole number from 1 to 16, not \"0\""},
+      {{"--scale", "17"}, "--scale: expected a whole number from 1 to 16"},
+      {{"--filter", "blur"}, "--filter: expected sharp or nearest, not \"blur\""},
       {{"--clock", "5"}, "--clock needs --headless"},
-      {{"--headless", "--clock", "86400"}, "--clock must be from 0 to below 86400"},
-      {{"--headless", "--clock", "-0.5"}, "--clock must be from 0 to below 86400"},
-      {{"--headless", "--clock", "noon"}, "noon"},
+      {{"--headless", "--clock", "86400"}, "--clock: expected seconds from 0 to below 86400"},
+      {{"--headless", "--clock", "-0.5"}, "--clock: expected seconds from 0 to below 86400"},
+      {{"--headless", "--clock", "nan"}, "--clock: expected seconds from 0 to below 86400"},
+      {{"--headless", "--clock", "noon"}, "not \"noon\""},
       {{"--screenshot", "a.png"}, "--screenshot: \"a.png\" is not WHEN:FILE"},
       {{"--screenshot", "5:"}, "--screenshot: \"5:\" is not WHEN:FILE"},
       {{"--screenshot", "0:a.png"}, "\"0\" is not a frame number from 1, title or farewell"},
       {{"--screenshot", "start:a.png"}, "\"start\" is not a frame number"},
+      {{"--screenshot", "123456789012345678901234567890:a.png"},
+       "\"123456789012345678901...\" is not a frame number"},
       {{"--text-dump", "-2:a.txt"}, "--text-dump: \"-2\" is not a frame number"},
       {{"--replay", "/nonexistent/x.demo"}, "/nonexistent/x.demo: cannot be read"},
       {{"--replay", VEX_TEST_DATA_DIR "/demos/malformed.demo"}, "malformed.demo:3:"},
