@@ -53,10 +53,15 @@ bool encodePng(std::FILE* file, const std::uint8_t* rgb, int width, int height) 
 }  // namespace
 
 void writePng(const std::string& path, const Display& display, int page) {
-  const std::vector<std::uint8_t> rgb = rgbRows(display, page);
+  writePng(path, display, page, PictureScale{});
+}
+
+void writePng(const std::string& path, const Display& display, int page, PictureScale scale) {
+  RgbPicture picture{display.width(), display.height(), rgbRows(display, page)};
+  if (scale.factor != 1 || scale.aspectCorrect) picture = scaledPicture(picture, scale);
   std::FILE* file = std::fopen(path.c_str(), "wb");
   if (file == nullptr) throw std::runtime_error("cannot write PNG file " + path);
-  const bool encoded = encodePng(file, rgb.data(), display.width(), display.height());
+  const bool encoded = encodePng(file, picture.rgb.data(), picture.width, picture.height);
   const bool closed = std::fclose(file) == 0;
   if (!encoded || !closed) throw std::runtime_error("cannot write PNG file " + path);
 }

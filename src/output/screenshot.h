@@ -4,12 +4,15 @@
 #include <string>
 
 #include "platform/display/display.h"
+#include "output/picture_scale.h"
 
 namespace vex {
 
 // The page at native resolution in the current mode's colours; throws std::runtime_error
 // naming the path when the file cannot be written.
 void writePng(const std::string& path, const Display& display, int page);
+// The same, enlarged.
+void writePng(const std::string& path, const Display& display, int page, PictureScale scale);
 
 // The page's text cells: 25 lines of UTF-8, each with every column (trailing blanks kept) and
 // a newline.

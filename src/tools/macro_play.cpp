@@ -70,7 +70,7 @@ int runPlay(const PlayOptions& options, std::ostream& out, std::ostream& err) {
   try {
     for (const std::string& item : options.items) playItem(sound->speaker(), item);
   } catch (const IllegalFunctionCall& error) {
-    err << error.report() << '\n';
+    err << error.reportMarked() << '\n';
     return exitFailure;
   } catch (const std::invalid_argument& error) {
     err << error.what() << '\n';

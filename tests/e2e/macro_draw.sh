@@ -73,19 +73,51 @@ expect_exit 0 "text dump" "$macro" draw --text-dump "$work/cells.txt" 'BM1,1'
 expect_exit 0 "text dump mode 2" "$macro" draw --mode 2 --text-dump "$work/wide.txt" 'BM1,1'
 [[ "$(head -n 1 "$work/wide.txt" | wc -c)" -eq 81 ]] || fail "text dump: not 80 columns"
 
-# An illegal function call: the message and the string on stderr, exit 1.
+# Enlarged: a whole factor copies pixels; the 4:3 stretch makes 320x200 into 4N x 3N.
+big="$work/big.png"
+expect_exit 0 "scale 3" "$macro" draw --png "$big" --scale 3 'B M 100, 50' 'S2 C6 NU1 ND1 NL1 NR1'
+[[ "$(identify -format '%wx%h' "$big")" == "960x600" ]] || fail "scale 3: not 960x600"
+expect_pixel "$big" 300 150 AA5500 "scale 3: the shot's first pixel"
+expect_pixel "$big" 302 152 AA5500 "scale 3: the shot's last pixel"
+expect_pixel "$big" 303 150 000000 "scale 3: beside the shot"
+tall="$work/tall.png"
+expect_exit 0 "4:3" "$macro" draw --png "$tall" --scale 4 --aspect-correct 'BM0,0 C15 M319,0'
+[[ "$(identify -format '%wx%h' "$tall")" == "1280x960" ]] || fail "4:3: not 1280x960"
+expect_pixel "$tall" 640 0 FFFFFF "4:3: the top line"
+expect_pixel "$tall" 640 5 000000 "4:3: below the top line"
+expect_exit 0 "4:3 mode 2" "$macro" draw --mode 2 --png "$tall" --aspect-correct 'BM1,1'
+[[ "$(identify -format '%wx%h' "$tall")" == "640x480" ]] || fail "4:3 mode 2: not 640x480"
+
+# An illegal function call: the message, the string and where it stopped on stderr, exit 1.
 expect_exit 1 "illegal call" "$macro" draw --png "$work/bad.png" 'BM1,1' 'S 0'
-grep -q 'Illegal function call' "$work/err" || fail "illegal call: no message"
-grep -q 'S 0' "$work/err" || fail "illegal call: the string is not named"
-expect_exit 1 "unknown command" "$macro" draw 'X'
+grep -qF 'Illegal function call in drawMacro: "S 0" at character 3' "$work/err" ||
+  fail "illegal call: $(cat "$work/err")"
+grep -qx '    ^' "$work/err" || fail "illegal call: no caret under the 0: $(cat "$work/err")"
+expect_exit 1 "unknown command" "$macro" draw --png "$work/bad.png" 'X'
 
 # Usage errors exit 2; help exits 0.
 expect_exit 2 "no subcommand" "$macro"
-expect_exit 2 "no strings" "$macro" draw
-expect_exit 2 "bad mode" "$macro" draw --mode 0 'BM1,1'
+expect_exit 2 "no strings" "$macro" draw --png "$work/x.png"
+expect_exit 2 "bad mode" "$macro" draw --mode 0 --png "$work/x.png" 'BM1,1'
+grep -qF -- '--mode: expected 7 or 2, not "0"' "$work/err" || fail "bad mode: $(cat "$work/err")"
+expect_exit 2 "bad scale" "$macro" draw --png "$work/x.png" --scale 17 'BM1,1'
+grep -qF -- '--scale: expected a whole number from 1 to 16' "$work/err" || fail "bad scale"
 expect_exit 2 "unknown option" "$macro" draw --frobnicate 'BM1,1'
+expect_exit 2 "no output" "$macro" draw 'BM1,1'
+grep -qF 'draw: nothing to write' "$work/err" || fail "no output: $(cat "$work/err")"
+expect_exit 2 "scale without png" "$macro" draw --text-dump "$work/x.txt" --scale 2 'BM1,1'
+[[ ! -e "$work/x.png" && ! -e "$work/x.txt" ]] || fail "a usage error wrote a file"
 expect_exit 0 "help" "$macro" --help
 grep -q 'draw' "$work/out" || fail "help: no draw subcommand listed"
+grep -q '^  P paint,border' "$work/out" || fail "help: no graphics commands"
+grep -q '^  tone:FREQ:TICKS' "$work/out" || fail "help: no music commands"
+! grep -qE 'TEXT|REQUIRED|\{7,2\}' "$work/out" || fail "help: the parser's tags"
+expect_exit 0 "draw help" "$macro" draw --help
+grep -q '^  TA n' "$work/out" || fail "draw help: no graphics commands"
+for flag in --version -V; do
+  expect_exit 0 "$flag" "$macro" "$flag"
+  [[ "$(cat "$work/out")" == "vexshard-macro 1.0.0" ]] || fail "$flag: $(cat "$work/out")"
+done
 
 if [[ $failures -ne 0 ]]; then
   echo "$failures check(s) failed" >&2

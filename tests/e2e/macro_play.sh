@@ -54,12 +54,18 @@ expect_output "title tones follow each other" "0.000000 0.054945 200
 0.109890 0.054945 200" \
   "$macro" play --timeline tone:200:1 tone:250:1 tone:200:1
 
-expect_exit "bad octave" 1 'Illegal function call in playMacro: "MB O7 C"' "$macro" play "MB O7 C"
-expect_exit "bad letter" 1 'Illegal function call' "$macro" play "MB X"
-expect_exit "bad tone" 1 'Illegal function call in tone' "$macro" play tone:36:1
-expect_exit "no strings" 2 'required' "$macro" play
-expect_exit "malformed tone" 2 'malformed tone item' "$macro" play tone:abc
-expect_exit "unknown option" 2 'not expected' "$macro" play --loud "MB C"
+expect_exit "bad octave" 1 'Illegal function call in playMacro: "MB O7 C" at character 5' \
+  "$macro" play --timeline "MB O7 C"
+expect_exit "bad letter" 1 'Illegal function call' "$macro" play --timeline "MB X"
+grep -qx '     ^' "$work/stderr" || fail "bad letter: no caret under the X: $(cat "$work/stderr")"
+expect_exit "bad tone" 1 'Illegal function call in tone' "$macro" play --timeline tone:36:1
+expect_exit "no strings" 2 'required' "$macro" play --timeline
+expect_exit "malformed tone" 2 'malformed tone item' "$macro" play --timeline tone:abc
+expect_exit "unknown option" 2 'unknown option "--loud"' "$macro" play --loud "MB C"
+expect_exit "no output" 2 'play: nothing to write' "$macro" play "MB C"
+"$macro" play --help > "$work/help" || fail "play --help: exit $?"
+grep -q '^  tone:FREQ:TICKS' "$work/help" || fail "play --help: no tone item"
+grep -q '^  MN  ML  MS' "$work/help" || fail "play --help: no articulation commands"
 
 # Every cue after the title tones, as one WAV.
 cues=(tone:200:1 tone:250:1 tone:200:1 "MB L8 O2 CC EE GG CC" "MB L8 O2G O3C" "MB L64 O2 C O1 F"

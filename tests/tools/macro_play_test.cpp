@@ -52,7 +52,9 @@ struct ExitCase {
 
 TEST(MacroPlay, ExitStatusesAndMessages) {
   const std::vector<ExitCase> cases{
-      {{"MB O7 C"}, 1, "Illegal function call in playMacro: \"MB O7 C\"\n"},
+      {{"MB O7 C"},
+       1,
+       "Illegal function call in playMacro: \"MB O7 C\" at character 5\n  MB O7 C\n      ^\n"},
       {{"tone:20:1"}, 1, "Illegal function call in tone: \"20\"\n"},
       {{"tone:99999999999:1"}, 1, "Illegal function call in tone: \"1000000\"\n"},
       {{"tone:abc:1"}, 2, "malformed tone item \"tone:abc:1\" (want tone:FREQ:TICKS)\n"},

@@ -57,7 +57,11 @@ class MacroInterpreter {
   }
 
  private:
-  [[noreturn]] void fail() const { throw IllegalFunctionCall("drawMacro", std::string(macro_)); }
+  // The reading stops where it is, or at a value it has read whole and found out of range.
+  [[noreturn]] void fail() const { failAt(position_); }
+  [[noreturn]] void failAt(std::size_t at) const {
+    throw IllegalFunctionCall("drawMacro", std::string(macro_), at);
+  }
 
   // Skips blanks and tabs; false at the end of the string.
   bool nextNonBlank() {
@@ -90,8 +94,10 @@ class MacroInterpreter {
   }
 
   int readNumberInRange(int low, int high) {
+    nextNonBlank();
+    const std::size_t start = position_;
     const int value = readNumber();
-    if (value < low || value > high) fail();
+    if (value < low || value > high) failAt(start);
     return value;
   }
 
@@ -139,7 +145,7 @@ class MacroInterpreter {
         fillCommand();
         break;
       default:
-        fail();
+        failAt(position_ - 1);  // at the letter itself
     }
   }
 

@@ -62,6 +62,7 @@ class MacroReader {
     const std::optional<char> c = peek();
     return c && isDigit(*c);
   }
+  std::size_t position() const { return at_; }
   int dots() {
     int count = 0;
     while (take('.')) ++count;
@@ -77,13 +78,16 @@ class MacroReader {
   std::size_t at_ = 0;
 };
 
-[[noreturn]] void failMacro(std::string_view macro) {
-  throw IllegalFunctionCall("playMacro", std::string(macro));
+// At is where the reading stopped: a letter it could not take, or a value out of range.
+[[noreturn]] void failMacro(std::string_view macro, std::size_t at) {
+  throw IllegalFunctionCall("playMacro", std::string(macro), at);
 }
 
 int numberInRange(MacroReader& reader, long low, long high, std::string_view macro) {
+  reader.peek();
+  const std::size_t start = reader.position();
   const std::optional<long> value = reader.number();
-  if (!value || *value < low || *value > high) failMacro(macro);
+  if (!value || *value < low || *value > high) failMacro(macro, start);
   return static_cast<int>(*value);
 }
 
@@ -107,7 +111,7 @@ void appendNote(std::vector<SoundEntry>& entries, int frequencyHz, double second
 
 void readModeCommand(MacroReader& reader, MusicState& state, std::string_view macro) {
   const std::optional<char> which = reader.peek();
-  if (!which) failMacro(macro);
+  if (!which) failMacro(macro, reader.position());
   reader.next();
   switch (*which) {
     case 'B':
@@ -126,7 +130,7 @@ void readModeCommand(MacroReader& reader, MusicState& state, std::string_view ma
       state.articulation = Articulation::staccato;
       return;
     default:
-      failMacro(macro);
+      failMacro(macro, reader.position() - 1);
   }
 }
 
@@ -139,7 +143,9 @@ void readNote(char letter, MacroReader& reader, const MusicState& state,
   } else if (reader.take('-')) {
     --semitone;
   }
-  if (semitone < 0 || semitone >= (highestOctave + 1) * semitonesPerOctave) failMacro(macro);
+  if (semitone < 0 || semitone >= (highestOctave + 1) * semitonesPerOctave) {
+    failMacro(macro, reader.position());
+  }
   int length = state.noteLength;
   if (reader.digitAhead()) {
     length = numberInRange(reader, longestLength, shortestLength, macro);
@@ -176,7 +182,7 @@ void readCommand(MacroReader& reader, MusicState& state, std::vector<SoundEntry>
         readNote(command, reader, state, entries, macro);
         return;
       }
-      failMacro(macro);
+      failMacro(macro, reader.position() - 1);
   }
 }
 

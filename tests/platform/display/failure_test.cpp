@@ -106,5 +106,44 @@ TEST(Failures, TheReportNamesTheOperationAndQuotesItsArgument) {
   EXPECT_EQ(error.report(), "Illegal function call in drawMacro: \"S 0\"");
 }
 
+struct PositionCase {
+  const char* macro;
+  std::size_t position;  // where the reading stopped, from 0
+};
+
+TEST(Failures, AMacroStringsErrorNamesWhereTheReadingStopped) {
+  const PositionCase cases[] = {
+      {"X", 0},           // an unknown letter: at the letter
+      {"BM1,1 X5", 6},    //
+      {"BM1,1;M2,2", 5},  // a separator the interpreter does not take
+      {"S 0", 2},         // a value out of range: at the value
+      {"S  256", 3},      //
+      {"C4 C16", 4},      //
+      {"TA -361", 3},     //
+      {"T 45", 2},        // A expected: where it should stand
+      {"M10", 3},         // the comma is missing at the end
+      {"S", 1},           // a number is missing at the end
+      {"P3,16", 3},       // the border colour
+  };
+  for (const PositionCase& c : cases) {
+    Display display;
+    enter(display, 7);
+    try {
+      display.drawMacro(c.macro);
+      ADD_FAILURE() << c.macro << ": no error";
+    } catch (const IllegalFunctionCall& error) {
+      EXPECT_EQ(error.position(), c.position) << c.macro;
+    }
+  }
+}
+
+TEST(Failures, TheMarkedReportShowsWhereTheReadingStopped) {
+  const IllegalFunctionCall error("drawMacro", "S\t0", 2);
+  EXPECT_EQ(error.report(), "Illegal function call in drawMacro: \"S\t0\" at character 3");
+  EXPECT_EQ(error.reportMarked(), error.report() + "\n  S 0\n    ^");
+  const IllegalFunctionCall tone("tone", "36");
+  EXPECT_EQ(tone.reportMarked(), tone.report());
+}
+
 }  // namespace
 }  // namespace vex

@@ -136,6 +136,33 @@ TEST(MusicMacro, BadStringsRaiseIllegalFunctionCallAndChangeNothing) {
   }
 }
 
+struct MusicPositionCase {
+  const char* macro;
+  std::size_t position;  // where the reading stopped, from 0
+};
+
+TEST(MusicMacro, AnErrorNamesWhereTheReadingStopped) {
+  const MusicPositionCase cases[] = {
+      {"MB X", 3},         // an unknown letter: at the letter
+      {"MQ", 1},           // an unknown mode
+      {"M", 1},            // the mode letter is missing at the end
+      {"MB O7 C", 4},      // a value out of range: at the value
+      {"L8 O2 T 300", 8},  //
+      {"T", 1},            // a number is missing at the end
+      {"L 65", 2},         //
+      {"O6 C B#", 7},      // off the scale: after the sharp
+  };
+  for (const MusicPositionCase& c : cases) {
+    MusicState state;
+    try {
+      parseMusicMacro(c.macro, state);
+      ADD_FAILURE() << c.macro << ": no error";
+    } catch (const IllegalFunctionCall& error) {
+      EXPECT_EQ(error.position(), c.position) << c.macro;
+    }
+  }
+}
+
 struct ToneCase {
   int frequencyHz;
   float ticks;
