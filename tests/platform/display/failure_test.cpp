@@ -6,6 +6,7 @@
 
 #include "platform/display/display.h"
 #include "platform/error.h"
+#include "support/stopped_at.h"
 
 namespace vex {
 namespace {
@@ -106,13 +107,8 @@ TEST(Failures, TheReportNamesTheOperationAndQuotesItsArgument) {
   EXPECT_EQ(error.report(), "Illegal function call in drawMacro: \"S 0\"");
 }
 
-struct PositionCase {
-  const char* macro;
-  std::size_t position;  // where the reading stopped, from 0
-};
-
 TEST(Failures, AMacroStringsErrorNamesWhereTheReadingStopped) {
-  const PositionCase cases[] = {
+  const StopCase cases[] = {
       {"X", 0},           // an unknown letter: at the letter
       {"BM1,1 X5", 6},    //
       {"BM1,1;M2,2", 5},  // a separator the interpreter does not take
@@ -125,15 +121,10 @@ TEST(Failures, AMacroStringsErrorNamesWhereTheReadingStopped) {
       {"S", 1},           // a number is missing at the end
       {"P3,16", 3},       // the border colour
   };
-  for (const PositionCase& c : cases) {
+  for (const StopCase& c : cases) {
     Display display;
     enter(display, 7);
-    try {
-      display.drawMacro(c.macro);
-      ADD_FAILURE() << c.macro << ": no error";
-    } catch (const IllegalFunctionCall& error) {
-      EXPECT_EQ(error.position(), c.position) << c.macro;
-    }
+    EXPECT_EQ(stoppedAt([&] { display.drawMacro(c.macro); }), c.position) << c.macro;
   }
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/error.h"
+#include "support/stopped_at.h"
 
 namespace vex {
 namespace {
@@ -136,13 +137,8 @@ TEST(MusicMacro, BadStringsRaiseIllegalFunctionCallAndChangeNothing) {
   }
 }
 
-struct MusicPositionCase {
-  const char* macro;
-  std::size_t position;  // where the reading stopped, from 0
-};
-
 TEST(MusicMacro, AnErrorNamesWhereTheReadingStopped) {
-  const MusicPositionCase cases[] = {
+  const StopCase cases[] = {
       {"MB X", 3},         // an unknown letter: at the letter
       {"MQ", 1},           // an unknown mode
       {"M", 1},            // the mode letter is missing at the end
@@ -152,14 +148,9 @@ TEST(MusicMacro, AnErrorNamesWhereTheReadingStopped) {
       {"L 65", 2},         //
       {"O6 C B#", 7},      // off the scale: after the sharp
   };
-  for (const MusicPositionCase& c : cases) {
+  for (const StopCase& c : cases) {
     MusicState state;
-    try {
-      parseMusicMacro(c.macro, state);
-      ADD_FAILURE() << c.macro << ": no error";
-    } catch (const IllegalFunctionCall& error) {
-      EXPECT_EQ(error.position(), c.position) << c.macro;
-    }
+    EXPECT_EQ(stoppedAt([&] { parseMusicMacro(c.macro, state); }), c.position) << c.macro;
   }
 }
 
