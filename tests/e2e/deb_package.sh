@@ -51,9 +51,11 @@ for package in $packages; do
   echo >> "$admin/status"
   touch "$admin/info/$package.list"
 done
-dpkg --root="$root" --log=/dev/null -i "$deb" > dpkg.log 2>&1 || fail "dpkg -i: $(cat dpkg.log)"
+dpkg=(dpkg --root="$root" --log=/dev/null)
+[ "$(id -u)" -eq 0 ] || dpkg+=(--force-not-root)
+"${dpkg[@]}" -i "$deb" > dpkg.log 2>&1 || fail "dpkg -i: $(cat dpkg.log)"
 [ "$("$root/usr/bin/vexshard" --version)" = "vexshard 1.0.0" ] || fail "installed --version"
 "$root/usr/bin/vexshard" --headless --frames 10 > /dev/null || fail "installed --headless --frames 10"
-dpkg --root="$root" --log=/dev/null -r vexshard > dpkg.log 2>&1 || fail "dpkg -r: $(cat dpkg.log)"
+"${dpkg[@]}" -r vexshard > dpkg.log 2>&1 || fail "dpkg -r: $(cat dpkg.log)"
 [ ! -e "$root/usr/bin/vexshard" ] || fail "dpkg -r left the program"
 echo "ok"
