@@ -1,10 +1,11 @@
 // The window's --audio-out: entries seen on the device's thread, rendered again afterwards.
 #include "frontend/window_audio_capture.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <optional>
+#include <utility>
 #include <vector>
 
 #include "support/device_thread.h"
@@ -12,47 +13,39 @@
 namespace vex {
 namespace {
 
-// A sound system whose player runs on a thread of its own, as an audio device's does.
-class DeviceSound : public SoundSystem {
+// The capture asks a sound system only to watch its player.
+class WatchedSound : public SoundSystem {
  public:
-  DeviceSound() : player_(queue_), speaker_(queue_, pacing_) {}
-
-  void start() { device_.emplace(player_); }
-  const std::vector<std::int16_t>& stop() { return device_->stop(); }
-  std::int64_t position() const { return player_.position(); }
-
-  SoundService& speaker() override { return speaker_; }
-  void setMuted(bool muted) override { player_.setMuted(muted); }
-  bool muted() const override { return player_.muted(); }
-  void catchUp() override {}
-  void stopAll() override { speaker_.stopAll(); }
-  void waitUntilSilent() override { speaker_.waitUntilSilent(); }
-  void setEntryObserver(EntryObserver observer) override {
-    player_.setObserver(std::move(observer));
-  }
-
- private:
-  SoundQueue queue_;
-  SpeakerPlayer player_;
-  YieldingPacing pacing_;
-  Speaker speaker_;
-  std::optional<DeviceThread> device_;
+  MOCK_METHOD(SoundService&, speaker, (), (override));
+  MOCK_METHOD(void, setMuted, (bool), (override));
+  MOCK_METHOD(bool, muted, (), (const, override));
+  MOCK_METHOD(void, catchUp, (), (override));
+  MOCK_METHOD(void, stopAll, (), (override));
+  MOCK_METHOD(void, waitUntilSilent, (), (override));
+  MOCK_METHOD(void, setEntryObserver, (EntryObserver), (override));
 };
 
 // Each tone sounds alone, so the player fades it out on the device as it does when rendering
 // again (a tone already queued behind another would run on without the fade there).
 TEST(WindowAudioCapture, RendersAgainWhatTheDeviceThreadSounded) {
-  DeviceSound sound;
+  SoundQueue queue;
+  SpeakerPlayer player(queue);
+  YieldingPacing pacing;
+  Speaker speaker(queue, pacing);
+  WatchedSound sound;
+  EXPECT_CALL(sound, setEntryObserver).WillOnce([&player](EntryObserver observer) {
+    player.setObserver(std::move(observer));
+  });
   WindowAudioCapture capture;
   capture.attach(sound);
-  sound.start();
-  sound.speaker().playMacro("MB");
+  DeviceThread device(player);
+  speaker.playMacro("MB");
   for (int i = 0; i < 100; ++i) {
-    sound.speaker().tone(200 + 10 * i, 0.05f);
-    sound.waitUntilSilent();
+    speaker.tone(200 + 10 * i, 0.05f);
+    speaker.waitUntilSilent();
   }
-  const std::vector<std::int16_t>& heard = sound.stop();
-  const double endSeconds = static_cast<double>(sound.position()) / speakerSampleRateHz;
+  const std::vector<std::int16_t>& heard = device.stop();
+  const double endSeconds = static_cast<double>(player.position()) / speakerSampleRateHz;
   const std::vector<std::int16_t> rendered = capture.render(endSeconds);
   EXPECT_FALSE(capture.overflowed());
   ASSERT_EQ(rendered.size(), heard.size());
