@@ -33,7 +33,7 @@ void levelOneFrame(benchmark::State& state) {
   for (auto _ : state) {
     frame.restore();
     updateWorld(frame.game);
-    renderFrame(frame.game);
+    renderFrame(frame.game.state, frame.display);
     benchmark::DoNotOptimize(frame.display.visiblePixels().data());
   }
 }

@@ -6,6 +6,9 @@
 
 namespace vex {
 
+// No cue sets the articulation back: after cueRockHit's ML or cueShipLost's MS the cues that
+// follow sound legato or staccato until another changes it, since the speaker keeps one music
+// state. Intended: the original's cues carry it over alike.
 // clang-format off
 //                                   music macro string
 inline constexpr std::string_view cueTitle     = "MB L8 O2 CC EE GG CC";

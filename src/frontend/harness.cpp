@@ -21,13 +21,14 @@ bool isDue(const CaptureRequest& request, CaptureRequest::When when, int frame) 
 void installInterruptHandler() { std::signal(SIGINT, noteInterrupt); }
 bool interruptRequested() { return interrupted != 0; }
 
-Harness::Harness(Parts parts)
-    : options_(parts.options),
-      display_(parts.display),
-      clock_(parts.clock),
-      keyboard_(parts.keyboard),
-      sound_(parts.sound),
-      random_(parts.random) {
+Harness::Harness(const Options& options, const Display& display, ClockService& clock,
+                 EmulatedKeyboard& keyboard, CueRecordingSound& sound, SeedingRandom& random)
+    : options_(options),
+      display_(display),
+      clock_(clock),
+      keyboard_(keyboard),
+      sound_(sound),
+      random_(random) {
   if (options_.tracePath) trace_ = std::make_unique<TraceWriter>(*options_.tracePath);
 }
 

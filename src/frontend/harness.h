@@ -23,16 +23,8 @@ struct EndRequested {};
 
 class Harness : public Host {
  public:
-  struct Parts {
-    const Options& options;
-    const Display& display;
-    ClockService& clock;
-    EmulatedKeyboard& keyboard;
-    CueRecordingSound& sound;
-    SeedingRandom& random;
-  };
-
-  explicit Harness(Parts parts);
+  Harness(const Options& options, const Display& display, ClockService& clock,
+          EmulatedKeyboard& keyboard, CueRecordingSound& sound, SeedingRandom& random);
 
   void attach(const GameState& state) { state_ = &state; }
   // What runs after each frame's captures: present and pace, or move virtual time on.

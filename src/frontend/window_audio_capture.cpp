@@ -1,7 +1,6 @@
 #include "frontend/window_audio_capture.h"
 
 #include <algorithm>
-#include <cmath>
 #include <span>
 
 namespace vex {
@@ -23,9 +22,6 @@ void WindowAudioCapture::attach(SoundSystem& sound) {
 std::vector<std::int16_t> WindowAudioCapture::render(double endSeconds) const {
   const std::span<const SoundingEntry> entries(entries_.data(),
                                                count_.load(std::memory_order_acquire));
-  const auto sampleAt = [](double seconds) {
-    return static_cast<std::int64_t>(std::llround(std::max(0.0, seconds) * speakerSampleRateHz));
-  };
   const std::int64_t total = sampleAt(endSeconds);
   std::vector<std::int16_t> out(static_cast<std::size_t>(total));
   SoundQueue queue;

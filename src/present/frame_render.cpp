@@ -82,9 +82,7 @@ std::string shotPositionString(const ShotRecord& shot) {
   return std::string(positionText(shot.x, shot.y).view());
 }
 
-void drawRocks(Game& game) {
-  const GameState& s = game.state;
-  Display& display = game.platform.display;
+void drawRocks(const GameState& s, Display& display) {
   const int last = s.level + 3;
   for (int i = 1; i <= last; ++i) {
     const RockRecord& rock = s.rockTable[i];
@@ -94,15 +92,15 @@ void drawRocks(Game& game) {
   }
 }
 
-void drawShip(Game& game) {
-  if (game.state.shipPresent != 1) return;
-  game.platform.display.drawMacro(shipPosition(game.state).view());
-  game.platform.display.drawMacro(shipShape);
+void drawShip(const GameState& s, Display& display) {
+  if (s.shipPresent != 1) return;
+  display.drawMacro(shipPosition(s).view());
+  display.drawMacro(shipShape);
 }
 
-void drawShots(Game& game) {
-  const GameState& s = game.state;
-  Display& display = game.platform.display;
+// A shot's position sets no angle, so its cross is drawn under the rotation set last: the ship's
+// heading, or the last rock's angle when no ship is drawn. The original draws them so.
+void drawShots(const GameState& s, Display& display) {
   for (int slot = 1; slot <= 5; ++slot) {
     const ShotRecord& shot = s.shotTable[slot];
     if (shot.active != 1) continue;
@@ -111,13 +109,13 @@ void drawShots(Game& game) {
   }
 }
 
-void renderFrame(Game& game) {
-  drawRocks(game);
-  drawShip(game);
-  drawShots(game);
-  writeStatusLine(game.state, game.platform.display);
-  game.platform.display.copyPage(drawingPage, visiblePage);
-  game.platform.display.clearScreen();
+void renderFrame(const GameState& state, Display& display) {
+  drawRocks(state, display);
+  drawShip(state, display);
+  drawShots(state, display);
+  writeStatusLine(state, display);
+  display.copyPage(drawingPage, visiblePage);
+  display.clearScreen();
 }
 
 }  // namespace vex

@@ -3,14 +3,16 @@
 
 #include <string>
 
-#include "driver/state/game.h"
+#include "driver/state/game_state.h"
+#include "platform/display/display.h"
 
 namespace vex {
 
-void renderFrame(Game& game);
-void drawRocks(Game& game);
-void drawShip(Game& game);
-void drawShots(Game& game);
+// Drawing reads the state and writes only the display.
+void renderFrame(const GameState& state, Display& display);
+void drawRocks(const GameState& state, Display& display);
+void drawShip(const GameState& state, Display& display);
+void drawShots(const GameState& state, Display& display);
 
 // The macro strings a frame issues for one object, as text (for tests and tools; drawing builds
 // them in place without allocating).

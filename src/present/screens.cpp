@@ -10,6 +10,7 @@
 #include "driver/state/timed_pause.h"
 #include "present/title_picture.h"
 #include "sim/rock_field.h"
+#include "sim/ship_motion.h"
 
 namespace vex {
 namespace {
@@ -35,10 +36,10 @@ void giveStartValues(GameState& s) {
   s.score = 0;
   s.lives = 3;
   s.shipPresent = 1;
-  s.shipX = 160;
-  s.shipY = 100;
-  s.shipHeading = 270;
-  s.shipRadius = 4;
+  s.shipX = shipStartX;
+  s.shipY = shipStartY;
+  s.shipHeading = shipStartHeading;
+  s.shipRadius = shipStartRadius;
 }
 
 int randomFrom1To(RandomService& random, int count) {

@@ -31,24 +31,24 @@ struct SdlWindow::Impl {
     SDL_Quit();
   }
 
+  // A texture of this size, made again only when the size changes.
+  bool ensureTexture(SDL_Texture*& texture, Size& current, Size size, SDL_TextureAccess access,
+                     SDL_ScaleMode scaling) {
+    if (texture != nullptr && current == size) return true;
+    if (texture != nullptr) SDL_DestroyTexture(texture);
+    texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, access, size.w, size.h);
+    current = size;
+    if (texture != nullptr) SDL_SetTextureScaleMode(texture, scaling);
+    return texture != nullptr;
+  }
+
   bool ensurePageTexture(Size size) {
-    if (page != nullptr && pageSize == size) return true;
-    if (page != nullptr) SDL_DestroyTexture(page);
-    page = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                             size.w, size.h);
-    pageSize = size;
-    if (page != nullptr) SDL_SetTextureScaleMode(page, SDL_ScaleModeNearest);
-    return page != nullptr;
+    return ensureTexture(page, pageSize, size, SDL_TEXTUREACCESS_STREAMING, SDL_ScaleModeNearest);
   }
 
   bool ensureEnlargedTexture(Size size) {
-    if (enlarged != nullptr && enlargedSize == size) return true;
-    if (enlarged != nullptr) SDL_DestroyTexture(enlarged);
-    enlarged = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
-                                 size.w, size.h);
-    enlargedSize = size;
-    if (enlarged != nullptr) SDL_SetTextureScaleMode(enlarged, SDL_ScaleModeLinear);
-    return enlarged != nullptr;
+    return ensureTexture(enlarged, enlargedSize, size, SDL_TEXTUREACCESS_TARGET,
+                         SDL_ScaleModeLinear);
   }
 
   void upload(const Display& display) {

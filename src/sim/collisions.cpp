@@ -5,14 +5,11 @@
 
 #include "cues/cues.h"
 #include "sim/arithmetic.h"
+#include "sim/ship_motion.h"
 #include "sim/shots.h"
 
 namespace vex {
 namespace {
-
-constexpr float shipStartX = 160;
-constexpr float shipStartY = 100;
-constexpr float shipStartHeading = 270;
 
 // Edges are inside; the box leaves out the point's own radius.
 bool insideBox(double point, float centre, std::int16_t size) {

@@ -39,6 +39,8 @@ void thrustOrDrag(GameState& s) {
 
 }  // namespace
 
+// Runs whatever shipPresent holds: in the frame after the last life goes, the absent ship still
+// turns and thrusts with the keys. Intended, as the original steps it, and traces show it.
 void stepShip(Game& game) {
   GameState& s = game.state;
   wrapShip(s);

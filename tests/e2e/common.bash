@@ -1,8 +1,9 @@
-# Sourced by the end-to-end scripts: strict mode, the program under test, the test data, a
-# scratch folder that goes away at the end, and fail.
+# Sourced by the end-to-end scripts: strict mode, the program under test, this folder, the test
+# data, a scratch folder that goes away at the end, and fail.
 set -euo pipefail
 vexshard=$(realpath "$1")
-data=$(cd "$(dirname "${BASH_SOURCE[0]}")/../data" && pwd)
+e2e=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+data=$(cd "$e2e/../data" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"

@@ -13,36 +13,40 @@ cat > session.sh <<'INNER'
 set -u
 vexshard=$1
 demo=$2
+source "$3/wait.bash"
 export ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=no-such-driver
 "$vexshard" --replay "$demo" --trace window.jsonl > out.txt 2> err.txt &
 pid=$!
-wid=""
-for i in $(seq 1 100); do
-  wid=$(xdotool search --name '^VEXSHARD$' 2> /dev/null | head -n1)
-  [ -n "$wid" ] && break
-  sleep 0.1
-done
-sleep 3.5
+wait_for 30 has_window || echo "no window" >> err.txt
+wid=$(window_id)
+# Play has begun once the trace holds frames after frame 0.
+wait_for 30 frames_at_least window.jsonl 2 || echo "no frames" >> err.txt
 xdotool windowfocus --sync "$wid" 2> /dev/null || true
-# Keys of the real keyboard play no part in a replay; window commands still work.
-xdotool keydown Left; sleep 0.2; xdotool keyup Left
+# Keys of the real keyboard play no part in a replay (Left is held over a few frames); window
+# commands still work.
+held_from=$(cat window.jsonl | wc -l)
+xdotool keydown Left
+wait_for 20 frames_at_least window.jsonl $((held_from + 3)) || true
+xdotool keyup Left
 xdotool key F12
+wait_for 20 file_has err.txt 'screenshot saved as' || true
 xdotool key ctrl+F8
-for i in $(seq 1 150); do kill -0 $pid 2> /dev/null || break; sleep 0.1; done
+wait_for 20 file_has err.txt 'sound muted' || true
+wait_for 30 ended $pid || kill $pid
 wait $pid
 echo $? > status.txt
 
 # Ctrl+C: the program ends at once, with status 0.
 "$vexshard" > interrupted.txt 2>&1 &
 pid=$!
-sleep 2
+wait_for 30 has_window || true
 kill -INT $pid
-for i in $(seq 1 50); do kill -0 $pid 2> /dev/null || break; sleep 0.1; done
+wait_for 10 ended $pid || kill -KILL $pid
 wait $pid
 echo $? > interrupted_status.txt
 INNER
 
-timeout 90 xvfb-run -a -s "-screen 0 1024x768x24" bash session.sh "$vexshard" "$demo" \
+timeout 90 xvfb-run -a -s "-screen 0 1024x768x24" bash session.sh "$vexshard" "$demo" "$e2e" \
   || fail "session failed"
 [ "$(cat status.txt)" = 0 ] || fail "replay exit status $(cat status.txt): $(cat err.txt)"
 [ "$(cat interrupted_status.txt)" = 0 ] || fail "Ctrl+C: status $(cat interrupted_status.txt)"

@@ -8,6 +8,7 @@ source "$(dirname "$0")/common.bash"
 cat > session.sh <<'INNER'
 set -u
 vexshard=$1
+source "$2/wait.bash"
 # The leaks reported at exit are the X and D-Bus client libraries' own, not the game's.
 export ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=$PWD/disk.raw
 "$vexshard" --scale 2 --trace trace.jsonl --record played.demo --screenshot farewell:farewell.png \
@@ -18,29 +19,34 @@ log() { echo "$*" >> session.log; }
 # The play screen: the rocks' magenta shows only once the title is over.
 magenta() { convert "$1" -format %c histogram:info:- |
             awk -F'[(),]' '{ if ($2 > 120 && $3 < 60 && $4 > 120) found = 1 } END { exit !found }'; }
-wid=""
-for i in $(seq 1 150); do
-  kill -0 $pid 2> /dev/null || { log "vexshard ended early"; exit 1; }
-  [ -n "$wid" ] || wid=$(xdotool search --name '^VEXSHARD$' 2> /dev/null | head -n1)
-  if [ -n "$wid" ] && import -window "$wid" shot.png 2> /dev/null && magenta shot.png; then break; fi
-  sleep 0.1
-done
-[ -n "$wid" ] && magenta shot.png || { log "no play screen"; kill $pid; exit 1; }
+play_screen() { ! ended $pid && import -window "$wid" shot.png 2> /dev/null && magenta shot.png; }
+play_over() { ended $pid || { import -window "$wid" shot.png 2> /dev/null && ! magenta shot.png; }; }
+wait_for 30 has_window || { log "no window"; kill $pid; exit 1; }
+wid=$(window_id)
+wait_for 30 play_screen || { log "no play screen"; kill $pid; exit 1; }
 xdotool windowfocus --sync "$wid" 2> /dev/null || true
 
-# A press and release inside one frame shows only the release, so hold keys for a few frames.
-xdotool keydown Left; sleep 0.25; xdotool keyup Left
-sleep 0.1
-xdotool keydown space; sleep 0.25; xdotool keyup space
-sleep 0.25
+# A press and release inside one frame shows only the release, so a key is held until a frame
+# has read its press, and the next waits until a frame has read the release.
+press() {  # KEY PRESS-CODE RELEASE-CODE
+  xdotool keydown "$1"
+  wait_for 20 file_has trace.jsonl "\"scanCode\":$2," || log "$1: press never read"
+  xdotool keyup "$1"
+  wait_for 20 file_has trace.jsonl "\"scanCode\":$3," || log "$1: release never read"
+}
+press Left 75 203
+press space 57 185
 import -window "$wid" play.png
-xdotool keydown Escape; sleep 0.25; xdotool keyup Escape
-for i in $(seq 1 100); do kill -0 $pid 2> /dev/null || break; sleep 0.1; done
+# Esc is held until play is over and the farewell replaces the play screen.
+xdotool keydown Escape
+wait_for 20 play_over || log "play did not end"
+xdotool keyup Escape
+wait_for 20 ended $pid || log "vexshard did not end"
 wait $pid
 echo $? > status.txt
 INNER
 
-timeout 90 xvfb-run -a -s "-screen 0 1280x1024x24" bash session.sh "$vexshard" \
+timeout 90 xvfb-run -a -s "-screen 0 1280x1024x24" bash session.sh "$vexshard" "$e2e" \
   || fail "session: $(cat session.log err.txt 2> /dev/null)"
 [ "$(cat status.txt)" = 0 ] || fail "exit status $(cat status.txt): $(cat err.txt)"
 

@@ -33,8 +33,7 @@ class CountingRandom : public RandomService {
 // A harness with quiet services around it, as a run would have.
 struct Rig {
   explicit Rig(Options o) : options(std::move(o)) {
-    harness =
-        std::make_unique<Harness>(Harness::Parts{options, display, clock, keyboard, cues, seeding});
+    harness = std::make_unique<Harness>(options, display, clock, keyboard, cues, seeding);
     state.runState = 1;  // in play
     harness->attach(state);
   }

@@ -148,7 +148,7 @@ TEST_F(RenderedFrame, ShotOverShipOverRock) {
   rock.angle = 0;
   s.rockTable[1] = rock;
   s.shotTable[1] = testing::shotAt(160, 96);
-  renderFrame(world.game);
+  renderFrame(world.state(), world.display);
   EXPECT_EQ(visibleAt(160, 96), 6) << "the shot covers the ship";
   EXPECT_EQ(visibleAt(160, 98), 3) << "the filled ship covers the rock's area";
   EXPECT_EQ(visibleAt(130, 100), 5) << "the rock's left vertex";
@@ -157,7 +157,7 @@ TEST_F(RenderedFrame, ShotOverShipOverRock) {
 }
 
 TEST_F(RenderedFrame, ShipAtStartPointsUp) {
-  renderFrame(world.game);
+  renderFrame(world.state(), world.display);
   // Nose 5 pixels above the centre, the base 5 below (the aspect factor squeezes y), filled.
   EXPECT_EQ(visibleAt(160, 95), 3);
   EXPECT_EQ(visibleAt(160, 100), 3);
@@ -172,7 +172,7 @@ TEST_F(RenderedFrame, ShipLeftOfTheFieldDrawnWhereItIs) {
   s.rockTable[1] = rock;
   s.shipX = -1.5f;
   s.shipY = 100;
-  renderFrame(world.game);
+  renderFrame(world.state(), world.display);
   // Nose up at x -2: the right end of the base and the right edge show at the left border.
   EXPECT_EQ(visibleAt(1, 105), 3);
   EXPECT_EQ(visibleAt(2, 105), 3);
@@ -186,7 +186,7 @@ TEST_F(RenderedFrame, ShipLeftOfTheFieldDrawnWhereItIs) {
 
 TEST_F(RenderedFrame, AbsentShipIsNotDrawn) {
   world.state().shipPresent = 0;
-  renderFrame(world.game);
+  renderFrame(world.state(), world.display);
   for (int y = 90; y < 110; ++y) {
     for (int x = 150; x < 170; ++x) ASSERT_EQ(visibleAt(x, y), 0) << x << "," << y;
   }

@@ -17,7 +17,7 @@ void runGame(Game& game) {
     host.frameBegins();
     pollKeyboard(game);
     updateWorld(game);
-    renderFrame(game);
+    renderFrame(game.state, game.platform.display);
     host.frameDone();
   }
   showFarewell(game);

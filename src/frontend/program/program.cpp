@@ -74,7 +74,7 @@ int runHeadless(const Options& options) {
   sound->setMuted(options.mute);
   CueRecordingSound cues(sound->speaker());
   SeedingRandom random(parts.random, replaySeed(options));
-  Harness harness({options, parts.display, clock, parts.keyboard, cues, random});
+  Harness harness(options, parts.display, clock, parts.keyboard, cues, random);
   Game game{GameState{}, Platform{parts.display, cues, clock, random, parts.keyboard, harness}};
   harness.attach(game.state);
   const double frameSeconds = options.fps > 0 ? 1.0 / options.fps : 0.0;
@@ -170,7 +170,7 @@ int runInWindow(const Options& options) {
   if (options.audioOutPath) audio.attach(*sound);
   CueRecordingSound cues(sound->speaker());
   SeedingRandom random(parts.random, replaySeed(options));
-  Harness harness({options, parts.display, clock, parts.keyboard, cues, random});
+  Harness harness(options, parts.display, clock, parts.keyboard, cues, random);
   Game game{GameState{}, Platform{parts.display, cues, clock, random, parts.keyboard, harness}};
   harness.attach(game.state);
   WindowEvents events(harness, *sound, parts.display);

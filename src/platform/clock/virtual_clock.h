@@ -27,7 +27,6 @@ class VirtualClock : public ClockService {
   void advanceTo(double elapsedSeconds);
   double elapsedSeconds() const { return elapsed_; }
   std::int64_t ticksElapsed() const;
-  double startSecondsOfDay() const { return start_; }
 
  private:
   double start_;

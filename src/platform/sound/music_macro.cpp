@@ -1,5 +1,6 @@
 #include "platform/sound/music_macro.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -22,6 +23,22 @@ constexpr std::array<int, 12> octaveSixHz{4186, 4435, 4699, 4978, 5274, 5588,
 // Semitone of each note letter A..G within its octave.
 //                                        A  B   C  D  E  F  G
 constexpr std::array<int, 7> letterSemitone{9, 11, 0, 2, 4, 5, 7};
+
+// The M commands: the letter after M, and the mode or the articulation it sets.
+struct ModeCommand {
+  char letter;
+  std::optional<MusicMode> mode;
+  std::optional<Articulation> articulation;
+};
+// clang-format off
+constexpr std::array<ModeCommand, 5> modeCommands{{
+    {'B', MusicMode::background, std::nullopt},
+    {'F', MusicMode::foreground, std::nullopt},
+    {'L', std::nullopt,          Articulation::legato},
+    {'N', std::nullopt,          Articulation::normal},
+    {'S', std::nullopt,          Articulation::staccato},
+}};
+// clang-format on
 
 constexpr int semitonesPerOctave = 12;
 constexpr int longestLength = 1;
@@ -113,25 +130,12 @@ void readModeCommand(MacroReader& reader, MusicState& state, std::string_view ma
   const std::optional<char> which = reader.peek();
   if (!which) failMacro(macro, reader.position());
   reader.next();
-  switch (*which) {
-    case 'B':
-      state.mode = MusicMode::background;
-      return;
-    case 'F':
-      state.mode = MusicMode::foreground;
-      return;
-    case 'L':
-      state.articulation = Articulation::legato;
-      return;
-    case 'N':
-      state.articulation = Articulation::normal;
-      return;
-    case 'S':
-      state.articulation = Articulation::staccato;
-      return;
-    default:
-      failMacro(macro, reader.position() - 1);
-  }
+  const auto* row =
+      std::find_if(modeCommands.begin(), modeCommands.end(),
+                   [which](const ModeCommand& command) { return command.letter == *which; });
+  if (row == modeCommands.end()) failMacro(macro, reader.position() - 1);
+  if (row->mode) state.mode = *row->mode;
+  if (row->articulation) state.articulation = *row->articulation;
 }
 
 void readNote(char letter, MacroReader& reader, const MusicState& state,

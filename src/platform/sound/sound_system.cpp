@@ -15,10 +15,6 @@ SoundSystem::~SoundSystem() = default;
 
 namespace {
 
-std::int64_t sampleAt(double seconds) {
-  return static_cast<std::int64_t>(std::llround(seconds * speakerSampleRateHz));
-}
-
 // Time moves only with the clock; a wait jumps the clock to the end of the sounding entry.
 class VirtualPacing : public SpeakerPacing {
  public:

@@ -32,8 +32,6 @@ class Speaker : public SoundService {
   // Waits until everything queued has sounded.
   void waitUntilSilent();
 
-  const MusicState& musicState() const { return state_; }
-
  private:
   void enqueue(const SoundEntry& entry);
 

@@ -2,7 +2,9 @@
 // 48 kHz, each entry ending on the exact sample of its cumulative nominal time.
 #pragma once
 
+#include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -16,6 +18,10 @@ namespace vex {
 struct SquareOscillator;
 
 inline constexpr int speakerSampleRateHz = 48000;
+// The sample at a moment of the player's timeline, to the nearest; none before the start.
+inline std::int64_t sampleAt(double seconds) {
+  return static_cast<std::int64_t>(std::llround(std::max(0.0, seconds) * speakerSampleRateHz));
+}
 // About a quarter of full scale.
 inline constexpr double speakerAmplitude = 8192.0;
 // Length of the fade at note starts and ends, so that no edge clicks.

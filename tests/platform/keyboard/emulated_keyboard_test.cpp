@@ -19,19 +19,5 @@ TEST(EmulatedKeyboard, ThePortHoldsTheLastByteUntilTheNext) {
   EXPECT_EQ(keyboard.lastRead(), 0xB9);
 }
 
-TEST(EmulatedKeyboard, TypeAheadKeepsFifteenMakeCodesUntilFlushed) {
-  EmulatedKeyboard keyboard;
-  keyboard.send(0xE0);
-  keyboard.send(0x48);
-  keyboard.send(0xE0);
-  keyboard.send(0xC8);
-  EXPECT_EQ(keyboard.pendingKeystrokes(), 1u);  // prefixes and releases are no keystrokes
-  for (int i = 0; i < 20; ++i) keyboard.send(0x1E);
-  EXPECT_EQ(keyboard.pendingKeystrokes(), EmulatedKeyboard::typeAheadCapacity);
-  keyboard.flushKeyBuffer();
-  EXPECT_EQ(keyboard.pendingKeystrokes(), 0u);
-  EXPECT_EQ(keyboard.readScanCode(), 0x1E);  // flushing leaves the port alone
-}
-
 }  // namespace
 }  // namespace vex

@@ -1,0 +1,20 @@
+# Sourced by the real-window sessions: waiting for a condition instead of a fixed time, so a
+# slow or loaded machine only makes a check take longer.
+
+# wait_for SECONDS COMMAND...: runs COMMAND every 0.1 s until it succeeds; fails after SECONDS.
+wait_for() {
+  local deadline=$((SECONDS + $1))
+  shift
+  until "$@"; do
+    [ "$SECONDS" -lt "$deadline" ] || return 1
+    sleep 0.1
+  done
+}
+
+window_id() { xdotool search --name '^VEXSHARD$' 2> /dev/null | head -n1; }
+has_window() { [ -n "$(window_id)" ]; }
+ended() { ! kill -0 "$1" 2> /dev/null; }
+# file_has FILE PATTERN: a line of FILE matches PATTERN (a file not there yet matches nothing).
+file_has() { grep -q -- "$2" "$1" 2> /dev/null; }
+# frames_at_least TRACE N: the trace holds N lines (it is written in blocks, so a little late).
+frames_at_least() { [ "$(cat "$1" 2> /dev/null | wc -l)" -ge "$2" ]; }
