@@ -2,7 +2,7 @@
 # Installs the Debian 12 packages VEXSHARD builds, plays and tests with (sudo when not root).
 set -euo pipefail
 build_packages=(g++ cmake make pkg-config libsdl2-dev libpng-dev libcli11-dev nlohmann-json3-dev
-                libbenchmark-dev scdoc librsvg2-bin dpkg-dev file)
+                libtomlplusplus-dev libbenchmark-dev scdoc librsvg2-bin dpkg-dev file)
 test_packages=(libgtest-dev libgmock-dev xvfb xauth xdotool imagemagick sox python3
                desktop-file-utils appstream man-db)
 packages=("${build_packages[@]}")

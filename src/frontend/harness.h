@@ -39,6 +39,8 @@ class Harness : public Host {
   // The demo of the run so far.
   Demo recordedDemo() const;
   int framesRun() const { return framesRun_; }
+  // No frame will run again (the game ended or reached the frame limit).
+  bool playOver() const { return playOver_; }
 
   void titlePauseEnded() override;
   void levelPlaced() override;

@@ -14,18 +14,18 @@
 namespace vex {
 namespace {
 
-constexpr int maxFps = 1000;
-constexpr int maxScale = 16;
 constexpr long maxFrame = std::numeric_limits<int>::max();
 
 struct RawOptions {
-  std::string record, replay, trace, audioOut;
+  std::string record, replay, trace, audioOut, config, writeConfig;
   std::vector<std::string> screenshots, textDumps;
   std::string filter = "sharp";
   double clock = 0;
   long frames = -1;
   int fps = 60;
   int scale = 0;
+  int volume = maxVolume;
+  int startFrame = 1;
 };
 
 // Each group is one heading of --help, in this order.
@@ -85,6 +85,32 @@ void addWindowOptions(CLI::App& app, RawOptions& raw, Options& options) {
       ->type_name("sharp|nearest")
       ->check(cli::oneOf({"sharp", "nearest"}))
       ->group(group);
+  app.add_option("--volume", raw.volume, "Sound volume, 0 to 100 (default 100)")
+      ->type_name("N")
+      ->check(cli::wholeNumber(0, maxVolume))
+      ->group(group);
+}
+
+void addViewerOptions(CLI::App& app, RawOptions& raw, Options& options) {
+  const std::string group = "Replay viewer";
+  app.add_option("--start-frame", raw.startFrame,
+                 "Replay in the window: run to frame N unseen, then show it")
+      ->type_name("N")
+      ->check(cli::wholeNumber(1, maxFrame))
+      ->group(group);
+  app.add_flag("--pause", options.startPaused, "Replay in the window: start paused")->group(group);
+}
+
+void addSettingsOptions(CLI::App& app, RawOptions& raw) {
+  const std::string group = "Settings file";
+  app.add_option("--config", raw.config, "Read the settings from FILE")
+      ->type_name("FILE")
+      ->group(group);
+  app.add_option("--write-config", raw.writeConfig,
+                 "Write a settings file with every default to FILE (default: the settings path)")
+      ->type_name("[FILE]")
+      ->expected(0, 1)
+      ->group(group);
 }
 
 void addOptions(CLI::App& app, RawOptions& raw, Options& options) {
@@ -93,6 +119,8 @@ void addOptions(CLI::App& app, RawOptions& raw, Options& options) {
   addPlayOptions(app, raw);
   addHeadlessOptions(app, raw, options);
   addWindowOptions(app, raw, options);
+  addViewerOptions(app, raw, options);
+  addSettingsOptions(app, raw);
   app.set_help_flag("-h,--help", "Print this help and end")->group("Information");
   app.set_version_flag("-V,--version", std::string("vexshard ") + programVersion,
                        "Print the version and end")
@@ -108,6 +136,11 @@ bool parseFrameNumber(const std::string& text, int& frame) {
 // The checks CLI11 cannot make alone; an empty string when all is well.
 std::string checkRaw(const RawOptions& raw, const CLI::App& app, Options& options) {
   if (app.count("--clock") > 0 && !options.headless) return "--clock needs --headless";
+  for (const char* viewerOption : {"--start-frame", "--pause"}) {
+    if (app.count(viewerOption) > 0 && (options.headless || app.count("--replay") == 0)) {
+      return std::string(viewerOption) + " needs --replay in the window";
+    }
+  }
   std::string problem;
   for (const std::string& text : raw.screenshots) {
     auto request = parseCaptureRequest(text, &problem);
@@ -130,8 +163,15 @@ void adopt(const RawOptions& raw, const CLI::App& app, Options& options) {
   if (given("--audio-out")) options.audioOutPath = raw.audioOut;
   if (given("--frames")) options.frameLimit = raw.frames;
   if (given("--scale")) options.scale = raw.scale;
+  if (given("--start-frame")) options.startFrame = raw.startFrame;
+  if (given("--config")) options.configPath = raw.config;
+  if (given("--write-config")) options.writeConfig = raw.writeConfig;
+  for (const char* flag : {"--scale", "--fullscreen", "--filter", "--fps", "--mute", "--volume"}) {
+    if (given(flag)) options.givenFlags.insert(flag);
+  }
   options.clock = raw.clock;
   options.fps = raw.fps;
+  options.volume = raw.volume;
   options.filter = raw.filter == "nearest" ? ScaleFilter::nearest : ScaleFilter::sharp;
 }
 
@@ -182,6 +222,7 @@ ParsedCommandLine parseCommandLine(int argc, const char* const* argv) {
   }
   if (std::string problem = checkRaw(raw, app, options); !problem.empty()) return failure(problem);
   adopt(raw, app, options);
+  if (options.writeConfig) return ParsedCommandLine{std::move(options), exitSuccess, {}, {}};
   if (options.replayPath) {
     try {
       options.replay = readDemoFile(*options.replayPath);

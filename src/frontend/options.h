@@ -1,7 +1,9 @@
 // The command line of vexshard: what a run is asked to do, checked before anything starts.
 #pragma once
 
+#include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -20,6 +22,10 @@ struct CaptureRequest {
 
 enum class ScaleFilter { sharp, nearest };
 
+inline constexpr int maxFps = 1000;
+inline constexpr int maxScale = 16;
+inline constexpr int maxVolume = 100;
+
 struct Options {
   bool headless = false;
   std::optional<std::string> recordPath;
@@ -36,6 +42,14 @@ struct Options {
   std::optional<int> scale;
   bool fullscreen = false;
   ScaleFilter filter = ScaleFilter::sharp;
+  int volume = maxVolume;
+  std::optional<int> startFrame;  // a replay in the window: shown from this frame on
+  bool startPaused = false;
+  std::optional<std::string> configPath;
+  // Write the default settings file and end; empty: to the settings path.
+  std::optional<std::string> writeConfig;
+  // The flags on the command line ("--scale"), which win over the settings file.
+  std::set<std::string, std::less<>> givenFlags;
 };
 
 // Either options to run with, or a way to end at once: --help and --version print to

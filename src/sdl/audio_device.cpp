@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <atomic>
 #include <functional>
 #include <span>
 #include <utility>
@@ -71,6 +72,8 @@ class DeviceSound : public SoundSystem {
   SoundService& speaker() override { return speaker_; }
   void setMuted(bool muted) override { player_.setMuted(muted); }
   bool muted() const override { return player_.muted(); }
+  void setVolume(int percent) override { volume_.store(percent, std::memory_order_relaxed); }
+  void setHeld(bool held) override { SDL_PauseAudioDevice(device_, held ? 1 : 0); }
   void catchUp() override {}
   void stopAll() override { speaker_.stopAll(); }
   void waitUntilSilent() override { speaker_.waitUntilSilent(); }
@@ -84,7 +87,11 @@ class DeviceSound : public SoundSystem {
   static void SDLCALL pull(void* self, Uint8* stream, int bytes) {
     auto* sound = static_cast<DeviceSound*>(self);
     auto* samples = reinterpret_cast<std::int16_t*>(stream);
-    sound->player_.render(std::span<std::int16_t>(samples, static_cast<std::size_t>(bytes) / 2));
+    const std::span<std::int16_t> out(samples, static_cast<std::size_t>(bytes) / 2);
+    sound->player_.render(out);
+    const int volume = sound->volume_.load(std::memory_order_relaxed);
+    if (volume == 100) return;
+    for (std::int16_t& sample : out) sample = static_cast<std::int16_t>(sample * volume / 100);
   }
 
   SoundQueue queue_;
@@ -93,6 +100,7 @@ class DeviceSound : public SoundSystem {
   Speaker speaker_;
   SDL_AudioDeviceID device_ = 0;
   bool initialised_ = false;
+  std::atomic<int> volume_{100};
 };
 
 }  // namespace

@@ -3,9 +3,10 @@
 #include <SDL.h>
 
 #include <array>
-#include <set>
 #include <utility>
 
+#include "sdl/input_mapper.h"
+#include "sdl/notice_overlay.h"
 #include "sdl/scancode_map.h"
 #include "sdl/window_geometry.h"
 
@@ -19,10 +20,16 @@ struct SdlWindow::Impl {
   SDL_Texture* enlarged = nullptr;  // the page enlarged by whole factors
   Size pageSize;
   Size enlargedSize;
-  std::set<int> heldKeys;  // sent presses whose release is still due
-  std::set<int> hotKeys;   // pressed as a window command, so their release is not sent
+  // Reset before SDL goes: they hold gamepads and a texture.
+  std::unique_ptr<InputMapper> inputs;
+  std::unique_ptr<NoticeOverlay> noticeOverlay = std::make_unique<NoticeOverlay>();
+  std::string notice;
+
+  explicit Impl(const InputBindings& bindings) : inputs(std::make_unique<InputMapper>(bindings)) {}
 
   ~Impl() {
+    inputs.reset();
+    noticeOverlay.reset();
     if (enlarged != nullptr) SDL_DestroyTexture(enlarged);
     if (page != nullptr) SDL_DestroyTexture(page);
     if (renderer != nullptr) SDL_DestroyRenderer(renderer);
@@ -85,53 +92,6 @@ struct SdlWindow::Impl {
       SDL_RenderCopy(renderer, page, nullptr, &destination);
     }
   }
-
-  void sendKey(WindowListener& listener, int scancode, bool pressed) {
-    const Set1Bytes bytes = set1Bytes(scancode, pressed);
-    if (bytes.count > 0) {
-      listener.keyBytes(std::span(bytes.bytes.data(), static_cast<std::size_t>(bytes.count)));
-    }
-  }
-
-  void releaseHeldKeys(WindowListener& listener) {
-    for (int scancode : std::exchange(heldKeys, {})) sendKey(listener, scancode, false);
-  }
-
-  // A window command rather than a key for the game; true when it was one.
-  bool windowCommand(const SDL_KeyboardEvent& key, WindowListener& listener, SdlWindow& owner) {
-    const SDL_Scancode code = key.keysym.scancode;
-    const Uint16 mods = key.keysym.mod;
-    const bool alt = (mods & KMOD_ALT) != 0;
-    const bool ctrl = (mods & KMOD_CTRL) != 0;
-    if (code == SDL_SCANCODE_F11 || (alt && code == SDL_SCANCODE_RETURN)) {
-      owner.toggleFullscreen();
-    } else if (code == SDL_SCANCODE_F12) {
-      listener.screenshotRequested();
-    } else if (ctrl && code == SDL_SCANCODE_F8) {
-      listener.muteToggled();
-    } else {
-      return false;
-    }
-    return true;
-  }
-
-  void keyDown(const SDL_KeyboardEvent& key, WindowListener& listener, SdlWindow& owner) {
-    if (key.repeat != 0) return;  // the port already holds a held key's code
-    const int code = static_cast<int>(key.keysym.scancode);
-    if (heldKeys.contains(code) || hotKeys.contains(code)) return;
-    if (windowCommand(key, listener, owner)) {
-      hotKeys.insert(code);
-      return;
-    }
-    heldKeys.insert(code);
-    sendKey(listener, code, true);
-  }
-
-  void keyUp(const SDL_KeyboardEvent& key, WindowListener& listener) {
-    const int code = static_cast<int>(key.keysym.scancode);
-    if (hotKeys.erase(code) > 0) return;
-    if (heldKeys.erase(code) > 0) sendKey(listener, code, false);
-  }
 };
 
 SdlWindow::SdlWindow(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
@@ -145,6 +105,40 @@ int startScale(const WindowSettings& settings) {
   if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 2;
   return defaultWindowScale(usable.w, usable.h);
 }
+
+// Bound inputs as the program hears them: the game's keys as the bytes of the original keys.
+class ActionsToListener : public ActionListener {
+ public:
+  ActionsToListener(WindowListener& listener, SdlWindow& window)
+      : listener_(listener), window_(window) {}
+
+  void actionPressed(Action action) override { act(action, true); }
+  void actionReleased(Action action) override { act(action, false); }
+  void gamepadChanged(const std::string& name, bool connected) override {
+    listener_.gamepadChanged(name, connected);
+  }
+
+ private:
+  void act(Action action, bool pressed) {
+    if (actionInfo(action).gameKeyUsage != 0) {
+      const Set1Bytes bytes = actionBytes(action, pressed);
+      listener_.keyBytes(std::span(bytes.bytes.data(), static_cast<std::size_t>(bytes.count)));
+      return;
+    }
+    if (action == Action::fullscreen) {
+      if (pressed) window_.toggleFullscreen();
+    } else if (action == Action::screenshot) {
+      if (pressed) listener_.screenshotRequested();
+    } else if (action == Action::mute) {
+      if (pressed) listener_.muteToggled();
+    } else {
+      listener_.command(action, pressed);
+    }
+  }
+
+  WindowListener& listener_;
+  SdlWindow& window_;
+};
 
 std::string sdlProblem(const char* what) { return std::string(what) + ": " + SDL_GetError(); }
 
@@ -175,7 +169,9 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const WindowSettings& settings, std::
     *error = sdlProblem("cannot start video");
     return nullptr;
   }
-  auto impl = std::make_unique<Impl>();
+  // Gamepads are a bonus: without their subsystem the keyboard still plays.
+  SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
+  auto impl = std::make_unique<Impl>(settings.bindings);
   impl->sharp = settings.sharp;
   const int scale = startScale(settings);
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
@@ -206,11 +202,14 @@ void SdlWindow::present(const Display& display) {
   SDL_GetRendererOutputSize(s.renderer, &outputWidth, &outputHeight);
   SDL_SetRenderDrawColor(s.renderer, 0, 0, 0, 255);
   SDL_RenderClear(s.renderer);
-  s.draw(letterbox(outputWidth, outputHeight));
+  const PixelRect picture = letterbox(outputWidth, outputHeight);
+  s.draw(picture);
+  s.noticeOverlay->draw(s.renderer, picture.x, picture.y, picture.w, picture.h, s.notice);
   SDL_RenderPresent(s.renderer);
 }
 
 void SdlWindow::pumpEvents(WindowListener& listener) {
+  ActionsToListener actions(listener, *this);
   SDL_Event event;
   while (SDL_PollEvent(&event) != 0) {
     switch (event.type) {
@@ -218,19 +217,19 @@ void SdlWindow::pumpEvents(WindowListener& listener) {
         listener.closeRequested();
         break;
       case SDL_WINDOWEVENT:
-        if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) impl_->releaseHeldKeys(listener);
-        break;
-      case SDL_KEYDOWN:
-        impl_->keyDown(event.key, listener, *this);
-        break;
-      case SDL_KEYUP:
-        impl_->keyUp(event.key, listener);
+        if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+          impl_->inputs->releaseAll(actions);
+          listener.focusLost();
+        }
         break;
       default:
+        impl_->inputs->handle(event, actions);
         break;
     }
   }
 }
+
+void SdlWindow::setNotice(std::string text) { impl_->notice = std::move(text); }
 
 void SdlWindow::toggleFullscreen() {
   const bool full = (SDL_GetWindowFlags(impl_->window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;

@@ -1,5 +1,6 @@
-// The game's window: shows the display's visible page at 4:3 with sharp scaling, and turns
-// the window's key events into set-1 scan code bytes.
+// The game's window: shows the display's visible page at 4:3 with sharp scaling and the port's
+// notices over it, and turns the bound keys and gamepad inputs into set-1 scan code bytes and
+// the program's own commands.
 #pragma once
 
 #include <memory>
@@ -8,6 +9,7 @@
 #include <string>
 
 #include "platform/display/display.h"
+#include "sdl/input_binding.h"
 
 namespace vex {
 
@@ -20,12 +22,18 @@ class WindowListener {
   virtual void closeRequested() = 0;
   virtual void muteToggled() = 0;
   virtual void screenshotRequested() = 0;
+  // The program's own commands other than fullscreen, mute and screenshot (pause, volume, the
+  // replay viewer's keys), pressed and released.
+  virtual void command(Action action, bool pressed) = 0;
+  virtual void gamepadChanged(const std::string& name, bool connected) = 0;
+  virtual void focusLost() = 0;
 };
 
 struct WindowSettings {
   std::optional<int> scale;  // multiples of 320x240; none: the largest that fits comfortably
   bool fullscreen = false;
   bool sharp = true;  // false: plain nearest-neighbour
+  InputBindings bindings = defaultBindings();
 };
 
 class SdlWindow {
@@ -39,6 +47,8 @@ class SdlWindow {
   void present(const Display& display);
   void pumpEvents(WindowListener& listener);
   void toggleFullscreen();
+  // Drawn over the picture by each present until changed; empty: none.
+  void setNotice(std::string text);
 
  private:
   struct Impl;

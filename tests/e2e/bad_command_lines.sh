@@ -34,6 +34,10 @@ bad "--text-dump" --text-dump 'x.txt'
 bad "missing.demo: cannot be read" --replay missing.demo
 bad "repeated.demo:4: frame 1 does not follow frame 1" --replay repeated.demo
 bad "version.demo:1:" --replay version.demo
+bad "--volume" --volume 101
+bad "--start-frame needs --replay in the window" --replay "$data/demos/short.demo" --start-frame 5
+bad "--pause needs --replay in the window" --pause
+bad "missing.toml: cannot be read" --config missing.toml
 
 timeout 30 "$vexshard" --help > help.txt || fail "--help ended with $?"
 for option in --record --replay --headless --clock --frames --fps --trace --screenshot \

@@ -7,5 +7,7 @@ data=$(cd "$e2e/../data" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
+# The settings a developer keeps for playing stay out of the tests.
+export XDG_CONFIG_HOME=$work/config
 
 fail() { echo "FAIL: $*" >&2; exit 1; }

@@ -7,10 +7,14 @@
 #include <iostream>
 #include <memory>
 #include <stdexcept>
+#include <thread>
 
 #include "driver/loop/run_game.h"
 #include "frontend/frame_pacer.h"
 #include "frontend/harness.h"
+#include "frontend/play_control.h"
+#include "frontend/program/settings.h"
+#include "frontend/program/window_commands.h"
 #include "frontend/window_audio_capture.h"
 #include "output/screenshot.h"
 #include "output/wav_writer.h"
@@ -103,59 +107,102 @@ std::string screenshotName() {
 // The window's events, as the running game hears them.
 class WindowEvents : public WindowListener {
  public:
-  WindowEvents(Harness& harness, SoundSystem& sound, const Display& display)
-      : harness_(harness), sound_(sound), display_(display) {}
+  WindowEvents(Harness& harness, PlayControl& control, const Display& display)
+      : harness_(harness), control_(control), display_(display) {}
 
   void keyBytes(std::span<const std::uint8_t> bytes) override { harness_.keyBytes(bytes); }
   void closeRequested() override { throw EndRequested{}; }
-  void muteToggled() override {
-    sound_.setMuted(!sound_.muted());
-    std::cerr << "vexshard: sound " << (sound_.muted() ? "muted" : "on") << "\n";
-  }
+  void muteToggled() override { control_.toggleMute(); }
   void screenshotRequested() override {
     const std::string name = screenshotName();
     try {
       writePng(name, display_, display_.visiblePage());
-      std::cerr << "vexshard: screenshot saved as " << std::filesystem::absolute(name).string()
-                << "\n";
+      control_.notify("screenshot saved as " + std::filesystem::absolute(name).string());
     } catch (const std::exception& error) {
-      std::cerr << "vexshard: " << error.what() << "\n";
+      control_.notify(error.what());
     }
   }
+  void command(Action action, bool pressed) override { applyCommand(control_, action, pressed); }
+  void gamepadChanged(const std::string& name, bool connected) override {
+    control_.notify(std::string(connected ? "gamepad connected: " : "gamepad disconnected: ") +
+                    name);
+  }
+  void focusLost() override { control_.focusLost(); }
 
  private:
   Harness& harness_;
-  SoundSystem& sound_;
+  PlayControl& control_;
   const Display& display_;
+};
+
+// The window run as the play control drives it between frames.
+class WindowPlayHost : public PlayHost {
+ public:
+  WindowPlayHost(SdlWindow& window, const Display& display, SoundSystem& sound, int fps)
+      : window_(window), display_(display), sound_(sound), pacer_(fps) {}
+
+  void listen(WindowListener& events) { events_ = &events; }
+
+  void present(const std::string& notice) override {
+    window_.setNotice(notice);
+    window_.present(display_);
+  }
+  void pumpEvents() override {
+    if (events_ != nullptr) window_.pumpEvents(*events_);
+    if (interruptRequested()) throw EndRequested{};
+  }
+  void pace() override { FramePacer::waitUntil(pacer_.nextStart(FramePacer::Clock::now())); }
+  void waitAMoment() override { std::this_thread::sleep_for(std::chrono::milliseconds(10)); }
+  void setSoundMuted(bool muted) override { sound_.setMuted(muted); }
+  void setSoundHeld(bool held) override { sound_.setHeld(held); }
+  void setVolume(int percent) override { sound_.setVolume(percent); }
+  double nowSeconds() override {
+    return std::chrono::duration<double>(FramePacer::Clock::now().time_since_epoch()).count();
+  }
+  void report(const std::string& line) override { std::cerr << "vexshard: " << line << "\n"; }
+
+ private:
+  SdlWindow& window_;
+  const Display& display_;
+  SoundSystem& sound_;
+  FramePacer pacer_;
+  WindowListener* events_ = nullptr;
 };
 
 // Keeps the window alive during the game's waits without drawing far more often than shown.
 class IdlePresenter {
  public:
-  IdlePresenter(SdlWindow& window, WindowEvents& events, const Display& display)
-      : window_(window), events_(events), display_(display) {}
+  IdlePresenter(WindowPlayHost& host, PlayControl& control) : host_(host), control_(control) {}
 
   void operator()() {
-    window_.pumpEvents(events_);
-    if (interruptRequested()) throw EndRequested{};
+    host_.pumpEvents();
     const auto now = FramePacer::Clock::now();
-    if (now - lastPresent_ < presentInterval) return;
+    if (!control_.showing() || now - lastPresent_ < presentInterval) return;
     lastPresent_ = now;
-    window_.present(display_);
+    host_.present(control_.noticeText());
   }
 
  private:
   static constexpr std::chrono::milliseconds presentInterval{8};
-  SdlWindow& window_;
-  WindowEvents& events_;
-  const Display& display_;
+  WindowPlayHost& host_;
+  PlayControl& control_;
   FramePacer::Clock::time_point lastPresent_{};
 };
 
-int runInWindow(const Options& options) {
+PlayControl::Setup playSetup(const Options& options, const FileSettings& settings) {
+  return {options.replay.has_value(),
+          options.startFrame,
+          options.startPaused,
+          options.mute,
+          options.volume,
+          settings.pauseOnFocusLoss.value_or(false)};
+}
+
+int runInWindow(const Options& options, const FileSettings& settings) {
   std::string problem;
   std::unique_ptr<SdlWindow> window = SdlWindow::open(
-      {options.scale, options.fullscreen, options.filter == ScaleFilter::sharp}, &problem);
+      {options.scale, options.fullscreen, options.filter == ScaleFilter::sharp, settings.bindings},
+      &problem);
   if (!window) {
     std::cerr << "vexshard: no display available (" << problem
               << "); use --headless to run without a window\n";
@@ -173,14 +220,12 @@ int runInWindow(const Options& options) {
   Harness harness(options, parts.display, clock, parts.keyboard, cues, random);
   Game game{GameState{}, Platform{parts.display, cues, clock, random, parts.keyboard, harness}};
   harness.attach(game.state);
-  WindowEvents events(harness, *sound, parts.display);
-  clock.setIdleHook(IdlePresenter(*window, events, parts.display));
-  FramePacer pacer(options.fps);
-  harness.setBetweenFrames([&] {
-    window->present(parts.display);
-    window->pumpEvents(events);
-    FramePacer::waitUntil(pacer.nextStart(FramePacer::Clock::now()));
-  });
+  WindowPlayHost host(*window, parts.display, *sound, options.fps);
+  PlayControl control(playSetup(options, settings), host);
+  WindowEvents events(harness, control, parts.display);
+  host.listen(events);
+  clock.setIdleHook(IdlePresenter(host, control));
+  harness.setBetweenFrames([&] { control.betweenFrames(harness.framesRun(), harness.playOver()); });
   playGame(game, harness, *sound);
   clock.setIdleHook({});
   sound->stopAll();
@@ -188,6 +233,34 @@ int runInWindow(const Options& options) {
   if (audio.overflowed())
     std::cerr << "vexshard: the sound file stops early: the run was too long\n";
   return exitSuccess;
+}
+
+int writeSettingsFile(const Options& options) {
+  const std::string path = writeConfigTarget(options);
+  if (path.empty()) {
+    std::cerr << "vexshard: --write-config: neither HOME nor XDG_CONFIG_HOME is set; name a FILE\n";
+    return exitUsage;
+  }
+  try {
+    writeDefaultSettings(path);
+  } catch (const std::exception& error) {
+    std::cerr << "vexshard: " << error.what() << "\n";
+    return exitFailure;
+  }
+  std::cerr << "vexshard: settings written to " << path << "\n";
+  return exitSuccess;
+}
+
+// The settings file read into the options; nullopt when it is bad (the line is written).
+std::optional<FileSettings> settingsFor(Options& options) {
+  try {
+    FileSettings settings = applySettings(options);
+    for (const std::string& line : settings.warnings) std::cerr << "vexshard: " << line << "\n";
+    return settings;
+  } catch (const SettingsError& error) {
+    std::cerr << "vexshard: " << error.what() << "\n";
+    return std::nullopt;
+  }
 }
 
 }  // namespace
@@ -199,9 +272,13 @@ int runProgram(int argc, const char* const* argv) {
     if (!parsed.error.empty()) std::cerr << parsed.error << "\n";
     return parsed.exitCode;
   }
+  Options& options = *parsed.options;
+  if (options.writeConfig) return writeSettingsFile(options);
+  const std::optional<FileSettings> settings = settingsFor(options);
+  if (!settings) return exitUsage;
   installInterruptHandler();
   try {
-    return parsed.options->headless ? runHeadless(*parsed.options) : runInWindow(*parsed.options);
+    return options.headless ? runHeadless(options) : runInWindow(options, *settings);
   } catch (const IllegalFunctionCall& error) {
     std::cerr << "vexshard: " << error.report() << "\n";
     return exitFailure;

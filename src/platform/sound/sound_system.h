@@ -21,6 +21,11 @@ class SoundSystem {
   // Keeps the player running but makes its output silent.
   virtual void setMuted(bool muted) = 0;
   virtual bool muted() const = 0;
+  // What the listener hears, 0 to 100 percent of the speaker's level; the signal itself (and
+  // any capture of it) is unchanged. Only a device has a listener.
+  virtual void setVolume(int percent) { (void)percent; }
+  // Held, the speaker stops where it is and goes on from there when let go (a paused game).
+  virtual void setHeld(bool held) { (void)held; }
   // Renders up to the current time (a no-op for a device).
   virtual void catchUp() = 0;
   // Silences the speaker and empties the queue at once.

@@ -1,0 +1,103 @@
+#include "frontend/play_control.h"
+
+#include <algorithm>
+
+#include "frontend/options.h"
+
+namespace vex {
+
+PlayControl::PlayControl(Setup setup, PlayHost& host)
+    : setup_(setup),
+      host_(host),
+      skipping_(setup.startFrame.value_or(0) > 1),
+      muted_(setup.muted),
+      volume_(setup.volume) {
+  if (setup_.startPaused && !skipping_) paused_ = true;
+  host_.setVolume(volume_);
+  updateSound();
+}
+
+void PlayControl::betweenFrames(int frame, bool playOver) {
+  frame_ = frame;
+  if (skipping_ && (frame >= setup_.startFrame.value_or(0) || playOver)) {
+    skipping_ = false;
+    updateSound();
+    if (setup_.startPaused) setPaused(true);
+  }
+  if (skipping_) {
+    host_.pumpEvents();  // unseen, but closing the window still ends the program
+    return;
+  }
+  host_.present(noticeText());
+  if (!fastForward_ && !paused_) host_.pace();
+  host_.pumpEvents();
+  while (paused_ && stepsDue_ == 0) {
+    host_.waitAMoment();
+    host_.pumpEvents();
+    host_.present(noticeText());
+  }
+  if (stepsDue_ > 0) --stepsDue_;
+}
+
+void PlayControl::togglePause() { setPaused(!paused_); }
+
+void PlayControl::step() {
+  if (!setup_.replay || !paused_) return;
+  ++stepsDue_;
+  host_.report("frame " + std::to_string(frame_ + stepsDue_));
+}
+
+void PlayControl::setFastForward(bool held) {
+  if (!setup_.replay || skipping_ || held == fastForward_) return;
+  if (!held) host_.report("fast-forwarded to frame " + std::to_string(frame_));
+  fastForward_ = held;
+  updateSound();
+}
+
+void PlayControl::toggleMute() {
+  muted_ = !muted_;
+  updateSound();
+  notify(muted_ ? "sound muted" : "sound on");
+}
+
+void PlayControl::focusLost() {
+  if (setup_.pauseOnFocusLoss && !paused_) setPaused(true);
+}
+
+void PlayControl::notify(const std::string& text) {
+  notice_ = text;
+  noticeUntil_ = host_.nowSeconds() + noticeSeconds;
+  host_.report(text);
+}
+
+// A fresh notice (volume, screenshot) shows over the lasting ones for its moment.
+std::string PlayControl::noticeText() {
+  if (!notice_.empty() && host_.nowSeconds() < noticeUntil_) return notice_;
+  notice_.clear();
+  const std::string frame = "frame " + std::to_string(frame_);
+  if (paused_) return setup_.replay ? "PAUSED  " + frame : "PAUSED";
+  if (fastForward_) return ">> " + frame;
+  return {};
+}
+
+void PlayControl::setPaused(bool paused) {
+  paused_ = paused;
+  stepsDue_ = 0;
+  host_.setSoundHeld(paused_);
+  if (paused_) {
+    host_.report(setup_.replay ? "paused at frame " + std::to_string(frame_) : "paused");
+  } else {
+    host_.report("resumed");
+  }
+}
+
+void PlayControl::changeVolume(int delta) {
+  volume_ = std::clamp(volume_ + delta, 0, maxVolume);
+  host_.setVolume(volume_);
+  notify("volume " + std::to_string(volume_));
+}
+
+// Silent while muted, while fast-forwarding and while the frames before the start run unseen.
+void PlayControl::updateSound() { host_.setSoundMuted(muted_ || fastForward_ || skipping_); }
+
+}  // namespace vex

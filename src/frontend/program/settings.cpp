@@ -1,0 +1,304 @@
+#include "frontend/program/settings.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+
+#include <toml++/toml.h>
+
+#include "platform/quoted_text.h"
+
+namespace vex {
+namespace {
+
+struct Place {
+  const std::string& file;
+  std::string key;  // "window.scale"
+};
+
+[[noreturn]] void fail(const Place& place, const toml::node& node, const std::string& problem) {
+  throw SettingsError(place.file + ":" + std::to_string(node.source().begin.line) + ": " +
+                      place.key + ": " + problem);
+}
+
+bool readBool(const Place& place, const toml::node& node) {
+  if (!node.is_boolean()) fail(place, node, "expected true or false");
+  return node.as_boolean()->get();
+}
+
+int readWhole(const Place& place, const toml::node& node, int low, int high) {
+  const std::string allowed =
+      "expected a whole number from " + std::to_string(low) + " to " + std::to_string(high);
+  if (!node.is_integer()) fail(place, node, allowed);
+  const std::int64_t value = node.as_integer()->get();
+  if (value < low || value > high) fail(place, node, allowed);
+  return static_cast<int>(value);
+}
+
+ScaleFilter readFilter(const Place& place, const toml::node& node) {
+  const std::optional<std::string> text = node.value_exact<std::string>();
+  if (text == "sharp") return ScaleFilter::sharp;
+  if (text == "nearest") return ScaleFilter::nearest;
+  fail(place, node, "expected \"sharp\" or \"nearest\"");
+}
+
+double readDeadZone(const Place& place, const toml::node& node) {
+  const std::optional<double> value = node.value<double>();
+  if (!value || !(*value >= 0.0 && *value < 1.0)) {
+    fail(place, node, "expected a number from 0 to below 1");
+  }
+  return *value;
+}
+
+template <typename Input>
+std::vector<Input> readInputs(const Place& place, const toml::node& node,
+                              std::optional<Input> (*parse)(std::string_view, std::string*)) {
+  const toml::array* list = node.as_array();
+  if (list == nullptr) fail(place, node, "expected a list of names, such as [\"Left\"]");
+  std::vector<Input> inputs;
+  for (const toml::node& item : *list) {
+    const std::optional<std::string> name = item.value_exact<std::string>();
+    if (!name) fail(place, item, "expected a name in quotes");
+    std::string problem;
+    const std::optional<Input> input = parse(*name, &problem);
+    if (!input) fail(place, item, problem);
+    inputs.push_back(*input);
+  }
+  return inputs;
+}
+
+using Reader = std::function<void(const Place&, const toml::node&, FileSettings&)>;
+
+struct SettingKey {
+  std::string_view table;
+  std::string_view key;
+  Reader read;
+};
+
+std::vector<SettingKey> valueKeys() {
+  // clang-format off
+  std::vector<SettingKey> keys{
+      {"window", "scale",      [](auto& p, auto& n, auto& s) { s.scale = readWhole(p, n, 0, maxScale); }},
+      {"window", "fullscreen", [](auto& p, auto& n, auto& s) { s.fullscreen = readBool(p, n); }},
+      {"window", "filter",     [](auto& p, auto& n, auto& s) { s.filter = readFilter(p, n); }},
+      {"window", "fps",        [](auto& p, auto& n, auto& s) { s.fps = readWhole(p, n, 0, maxFps); }},
+      {"window", "pause-on-focus-loss",
+                               [](auto& p, auto& n, auto& s) { s.pauseOnFocusLoss = readBool(p, n); }},
+      {"sound",  "mute",       [](auto& p, auto& n, auto& s) { s.mute = readBool(p, n); }},
+      {"sound",  "volume",     [](auto& p, auto& n, auto& s) { s.volume = readWhole(p, n, 0, maxVolume); }},
+      {"gamepad", "dead-zone", [](auto& p, auto& n, auto& s) { s.bindings.deadZone = readDeadZone(p, n); }},
+  };
+  // clang-format on
+  for (const ActionInfo& info : actionTable()) {
+    const auto slot = static_cast<std::size_t>(info.action);
+    keys.push_back({"keys", info.name, [slot](auto& p, auto& n, auto& s) {
+                      s.bindings.keys[slot] = readInputs<KeyInput>(p, n, parseKeyInput);
+                    }});
+    keys.push_back({"gamepad", info.name, [slot](auto& p, auto& n, auto& s) {
+                      s.bindings.pad[slot] = readInputs<PadInput>(p, n, parsePadInput);
+                    }});
+  }
+  return keys;
+}
+
+const SettingKey* findKey(const std::vector<SettingKey>& keys, std::string_view table,
+                          std::string_view key) {
+  for (const SettingKey& entry : keys) {
+    if (entry.table == table && entry.key == key) return &entry;
+  }
+  return nullptr;
+}
+
+// Unknown keys by line, so the warnings come in the file's order.
+using Unknown = std::vector<std::pair<std::uint32_t, std::string>>;
+
+// An unknown key is only a warning, so an older program still reads a newer file.
+void warnUnknown(const std::string& file, const toml::node& node, const std::string& key,
+                 Unknown& unknown) {
+  const std::uint32_t line = node.source().begin.line;
+  unknown.emplace_back(line,
+                       file + ":" + std::to_string(line) + ": unknown setting " + key + " ignored");
+}
+
+void readTable(const std::string& file, std::string_view name, const toml::node& node,
+               const std::vector<SettingKey>& keys, FileSettings& settings, Unknown& unknown) {
+  const toml::table* table = node.as_table();
+  if (table == nullptr) {
+    warnUnknown(file, node, std::string(name), unknown);
+    return;
+  }
+  for (const auto& [key, value] : *table) {
+    const std::string fullName = std::string(name) + "." + std::string(key.str());
+    if (const SettingKey* entry = findKey(keys, name, key.str())) {
+      entry->read(Place{file, fullName}, value, settings);
+    } else {
+      warnUnknown(file, value, fullName, unknown);
+    }
+  }
+}
+
+std::string quotedList(std::string_view names) {
+  std::string out = "[";
+  for (const std::string& name : splitDefaultNames(names)) {
+    if (out.size() > 1) out += ", ";
+    out += quotedText(name);
+  }
+  return out + "]";
+}
+
+// A broken line's key as it is written ("scale: "), for a syntax error; empty when it has none.
+std::string keyOnLine(std::string_view text, std::uint32_t line) {
+  for (std::uint32_t n = 1; n < line && !text.empty(); ++n) {
+    const std::size_t end = text.find('\n');
+    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+  }
+  const std::string_view row = text.substr(0, text.find('\n'));
+  const std::size_t equals = row.find('=');
+  if (equals == std::string_view::npos) return {};
+  std::string_view key = row.substr(0, equals);
+  while (!key.empty() && (key.front() == ' ' || key.front() == '\t')) key.remove_prefix(1);
+  while (!key.empty() && (key.back() == ' ' || key.back() == '\t')) key.remove_suffix(1);
+  if (key.empty() || key.size() > 60) return {};
+  return std::string(key) + ": ";
+}
+
+std::string environment(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr ? value : "";
+}
+
+}  // namespace
+
+FileSettings parseSettings(std::string_view text, const std::string& fileName) {
+  toml::table document;
+  try {
+    document = toml::parse(text, fileName);
+  } catch (const toml::parse_error& error) {
+    const std::uint32_t line = error.source().begin.line;
+    throw SettingsError(fileName + ":" + std::to_string(line) + ": " + keyOnLine(text, line) +
+                        std::string(error.description()));
+  }
+  FileSettings settings;
+  const std::vector<SettingKey> keys = valueKeys();
+  Unknown unknown;
+  for (const auto& [name, node] : document) {
+    readTable(fileName, name.str(), node, keys, settings, unknown);
+  }
+  std::ranges::stable_sort(unknown, {}, &Unknown::value_type::first);
+  for (auto& [line, warning] : unknown) settings.warnings.push_back(std::move(warning));
+  return settings;
+}
+
+FileSettings readSettingsFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  if (!in) throw SettingsError(path + ": cannot be read");
+  return parseSettings(text.str(), path);
+}
+
+std::string defaultSettingsPath() {
+  const std::string config = environment("XDG_CONFIG_HOME");
+  // The base directory specification ignores a relative path.
+  if (!config.empty() && config.front() == '/') return config + "/vexshard/vexshard.toml";
+  const std::string home = environment("HOME");
+  if (home.empty()) return {};
+  return home + "/.config/vexshard/vexshard.toml";
+}
+
+std::string defaultSettingsText() {
+  std::string text =
+      "# VEXSHARD settings. Every line below is the default; a flag on the command line wins\n"
+      "# over this file, and keys this program does not know are ignored with a warning.\n"
+      "\n"
+      "[window]\n"
+      "# Window size as N times 320x240, 1 to 16; 0: the largest that fits comfortably.\n"
+      "scale = 0\n"
+      "fullscreen = false\n"
+      "# \"sharp\": whole-factor enlargement, then a smooth final scale; \"nearest\": plain.\n"
+      "filter = \"sharp\"\n"
+      "# Frames per second, 0 to 1000; 0 runs unpaced, as the original did.\n"
+      "fps = 60\n"
+      "# Pause when the window loses the focus.\n"
+      "pause-on-focus-loss = false\n"
+      "\n"
+      "[sound]\n"
+      "mute = false\n"
+      "# 0 to 100.\n"
+      "volume = 100\n"
+      "\n"
+      "[keys]\n"
+      "# Each action takes a list of keys by their SDL scancode names (positions on the\n"
+      "# keyboard, whatever its layout), each optionally after Ctrl+, Alt+ or Shift+. A key bound\n"
+      "# to one of the game's actions sends the original key's codes. step and fast-forward\n"
+      "# work in a replay.\n";
+  for (const ActionInfo& info : actionTable()) {
+    text += std::string(info.name) + " = " + quotedList(info.defaultKeys) + "\n";
+  }
+  text +=
+      "\n"
+      "[gamepad]\n"
+      "# Buttons (a, b, x, y, back, start, dpup, dpdown, dpleft, dpright, leftshoulder, ...)\n"
+      "# and axis directions (leftx-, leftx+, lefty-, lefty+, rightx..., lefttrigger+,\n"
+      "# righttrigger+), as SDL's game controller names them. A key and a button held for one\n"
+      "# action act as one held key.\n"
+      "# How far a stick or trigger must move before it counts, as a share of its travel.\n"
+      "dead-zone = 0.25\n";
+  for (const ActionInfo& info : actionTable()) {
+    text += std::string(info.name) + " = " + quotedList(info.defaultPad) + "\n";
+  }
+  return text;
+}
+
+void writeDefaultSettings(const std::string& path) {
+  namespace fs = std::filesystem;
+  const fs::path target(path);
+  std::error_code error;
+  if (fs::exists(target, error)) {
+    throw std::runtime_error(path + ": already exists; move it away or name another file");
+  }
+  if (target.has_parent_path()) fs::create_directories(target.parent_path(), error);
+  // Written beside the target and renamed into place, so no half-written file is ever seen.
+  const fs::path temporary = target.string() + ".new";
+  {
+    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+    out << defaultSettingsText();
+    out.flush();
+    if (!out) {
+      fs::remove(temporary, error);
+      throw std::runtime_error(path + ": cannot be written");
+    }
+  }
+  fs::rename(temporary, target, error);
+  if (error) {
+    fs::remove(temporary, error);
+    throw std::runtime_error(path + ": cannot be written");
+  }
+}
+
+FileSettings applySettings(Options& options) {
+  const std::string path = options.configPath.value_or(defaultSettingsPath());
+  if (!options.configPath && (path.empty() || !std::filesystem::exists(path))) return {};
+  FileSettings file = readSettingsFile(path);
+  const auto open = [&](std::string_view flag) { return !options.givenFlags.contains(flag); };
+  if (file.scale && open("--scale")) {
+    options.scale = *file.scale > 0 ? std::optional(*file.scale) : std::nullopt;
+  }
+  if (file.fullscreen && open("--fullscreen")) options.fullscreen = *file.fullscreen;
+  if (file.filter && open("--filter")) options.filter = *file.filter;
+  if (file.fps && open("--fps")) options.fps = *file.fps;
+  if (file.mute && open("--mute")) options.mute = *file.mute;
+  if (file.volume && open("--volume")) options.volume = *file.volume;
+  return file;
+}
+
+std::string writeConfigTarget(const Options& options) {
+  if (options.writeConfig && !options.writeConfig->empty()) return *options.writeConfig;
+  return options.configPath.value_or(defaultSettingsPath());
+}
+
+}  // namespace vex

@@ -1,0 +1,12 @@
+// The window's own commands (pause, volume, the replay viewer's keys) as the play control
+// carries them out.
+#pragma once
+
+#include "frontend/play_control.h"
+#include "sdl/input_binding.h"
+
+namespace vex {
+
+void applyCommand(PlayControl& control, Action action, bool pressed);
+
+}  // namespace vex

@@ -1,0 +1,148 @@
+#include "sdl/input_binding.h"
+
+#include <SDL.h>
+
+#include <cctype>
+
+#include "platform/quoted_text.h"
+
+namespace vex {
+namespace {
+
+// The game's keys send the bytes of the original keys; the numeric pad's arrows are bound too,
+// as they always worked.
+//   action                name           game key  keyboard                     gamepad
+// clang-format off
+constexpr std::array<ActionInfo, actionCount> actions{{
+    {Action::left,        "left",         80, "Left,Keypad 4",              "dpleft,leftx-"},
+    {Action::right,       "right",        79, "Right,Keypad 6",             "dpright,leftx+"},
+    {Action::thrust,      "thrust",       82, "Up,Keypad 8",                "dpup,lefty-,righttrigger"},
+    {Action::fire,        "fire",         44, "Space",                      "a"},
+    {Action::end,         "end",          41, "Escape",                     "start,back"},
+    {Action::fullscreen,  "fullscreen",   0,  "Alt+Return,F11",             ""},
+    {Action::screenshot,  "screenshot",   0,  "F12",                        ""},
+    {Action::mute,        "mute",         0,  "Ctrl+F8",                    ""},
+    {Action::pause,       "pause",        0,  "Pause,P",                    ""},
+    {Action::volumeDown,  "volume-down",  0,  "-,Keypad -",                 ""},
+    {Action::volumeUp,    "volume-up",    0,  "=,Keypad +",                 ""},
+    {Action::step,        "step",         0,  "Right",                      ""},
+    {Action::fastForward, "fast-forward", 0,  "Tab",                        ""},
+}};
+// clang-format on
+
+bool startsWithWord(std::string_view text, std::string_view word) {
+  if (text.size() <= word.size()) return false;
+  for (std::size_t i = 0; i < word.size(); ++i) {
+    if (std::tolower(static_cast<unsigned char>(text[i])) != word[i]) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+const std::array<ActionInfo, actionCount>& actionTable() { return actions; }
+
+const ActionInfo& actionInfo(Action action) { return actions[static_cast<std::size_t>(action)]; }
+
+std::optional<Action> actionNamed(std::string_view name) {
+  for (const ActionInfo& info : actions) {
+    if (info.name == name) return info.action;
+  }
+  return std::nullopt;
+}
+
+std::optional<KeyInput> parseKeyInput(std::string_view text, std::string* problem) {
+  KeyInput input;
+  std::string_view rest = text;
+  // A lone "+" or "Keypad +" is a key name, not a modifier.
+  for (bool more = true; more;) {
+    more = false;
+    for (auto [word, flag] : {std::pair{"ctrl+", &input.ctrl}, std::pair{"alt+", &input.alt},
+                              std::pair{"shift+", &input.shift}}) {
+      if (startsWithWord(rest, word)) {
+        *flag = true;
+        rest.remove_prefix(std::string_view(word).size());
+        more = true;
+      }
+    }
+  }
+  const std::string name(rest);
+  const SDL_Scancode code = SDL_GetScancodeFromName(name.c_str());
+  if (code == SDL_SCANCODE_UNKNOWN) {
+    *problem = quotedText(text) + " is not a key name";
+    return std::nullopt;
+  }
+  input.scancode = static_cast<int>(code);
+  return input;
+}
+
+std::optional<PadInput> parsePadInput(std::string_view text, std::string* problem) {
+  std::string name(text);
+  int direction = 1;
+  // SDL would read a leading sign as part of an axis name and drop it.
+  if (!name.empty() && (name.front() == '+' || name.front() == '-')) name.clear();
+  if (!name.empty() && (name.back() == '+' || name.back() == '-')) {
+    direction = name.back() == '+' ? 1 : -1;
+    name.pop_back();
+  }
+  const SDL_GameControllerAxis axis = SDL_GameControllerGetAxisFromString(name.c_str());
+  if (axis != SDL_CONTROLLER_AXIS_INVALID) {
+    return PadInput{PadInput::Kind::axis, static_cast<int>(axis), direction};
+  }
+  const SDL_GameControllerButton button = SDL_GameControllerGetButtonFromString(name.c_str());
+  if (button != SDL_CONTROLLER_BUTTON_INVALID && name.size() == text.size()) {
+    return PadInput{PadInput::Kind::button, static_cast<int>(button), 1};
+  }
+  *problem = quotedText(text) + " is not a gamepad button or axis";
+  return std::nullopt;
+}
+
+std::string keyInputName(const KeyInput& input) {
+  std::string name;
+  if (input.ctrl) name += "Ctrl+";
+  if (input.alt) name += "Alt+";
+  if (input.shift) name += "Shift+";
+  return name + SDL_GetScancodeName(static_cast<SDL_Scancode>(input.scancode));
+}
+
+std::string padInputName(const PadInput& input) {
+  if (input.kind == PadInput::Kind::button) {
+    return SDL_GameControllerGetStringForButton(static_cast<SDL_GameControllerButton>(input.index));
+  }
+  return std::string(
+             SDL_GameControllerGetStringForAxis(static_cast<SDL_GameControllerAxis>(input.index))) +
+         (input.direction > 0 ? "+" : "-");
+}
+
+std::vector<std::string> splitDefaultNames(std::string_view names) {
+  std::vector<std::string> out;
+  while (!names.empty()) {
+    const std::size_t comma = names.find(',');
+    out.emplace_back(names.substr(0, comma));
+    if (comma == std::string_view::npos) break;
+    names.remove_prefix(comma + 1);
+  }
+  return out;
+}
+
+InputBindings defaultBindings() {
+  InputBindings bindings;
+  std::string problem;
+  for (const ActionInfo& info : actions) {
+    const auto slot = static_cast<std::size_t>(info.action);
+    for (const std::string& name : splitDefaultNames(info.defaultKeys)) {
+      if (auto key = parseKeyInput(name, &problem)) bindings.keys[slot].push_back(*key);
+    }
+    for (const std::string& name : splitDefaultNames(info.defaultPad)) {
+      if (auto pad = parsePadInput(name, &problem)) bindings.pad[slot].push_back(*pad);
+    }
+  }
+  return bindings;
+}
+
+Set1Bytes actionBytes(Action action, bool pressed) {
+  const int usage = actionInfo(action).gameKeyUsage;
+  return usage != 0 ? set1Bytes(usage, pressed) : Set1Bytes{};
+}
+
+}  // namespace vex

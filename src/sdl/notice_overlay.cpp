@@ -1,0 +1,73 @@
+#include "sdl/notice_overlay.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+
+#include "platform/display/font.h"
+
+namespace vex {
+namespace {
+
+constexpr int border = 2;
+constexpr int glyphSize = 8;
+constexpr int playPageHeight = 200;
+constexpr std::uint32_t ink = 0xFFFFFFFFu;
+constexpr std::uint32_t backing = 0xC0000000u;
+
+}  // namespace
+
+NoticeImage noticeImage(std::string_view text) {
+  NoticeImage image;
+  image.width = static_cast<int>(text.size()) * glyphSize + 2 * border;
+  image.height = glyphSize + 2 * border;
+  image.pixels.assign(static_cast<std::size_t>(image.width * image.height), backing);
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const Glyph& glyph = glyphOf(static_cast<std::uint8_t>(text[i]));
+    for (int row = 0; row < glyphSize; ++row) {
+      for (int column = 0; column < glyphSize; ++column) {
+        if ((glyph[static_cast<std::size_t>(row)] & (0x80 >> column)) == 0) continue;
+        const int x = border + static_cast<int>(i) * glyphSize + column;
+        const int y = border + row;
+        image.pixels[static_cast<std::size_t>(y * image.width + x)] = ink;
+      }
+    }
+  }
+  return image;
+}
+
+std::string fitNotice(std::string_view text, int columns) {
+  const auto limit = static_cast<std::size_t>(std::max(columns, 3));
+  if (text.size() <= limit) return std::string(text);
+  return ".." + std::string(text.substr(text.size() - (limit - 2)));
+}
+
+NoticeOverlay::~NoticeOverlay() {
+  if (texture_ != nullptr) SDL_DestroyTexture(texture_);
+}
+
+void NoticeOverlay::draw(SDL_Renderer* renderer, int pictureX, int pictureY, int pictureW,
+                         int pictureH, std::string_view text) {
+  if (text.empty()) return;
+  const int scale = std::max(1, pictureH / playPageHeight);
+  const std::string fitted = fitNotice(text, (pictureW / scale - 2 * border) / glyphSize);
+  if (texture_ == nullptr || fitted != shown_) {
+    if (texture_ != nullptr) SDL_DestroyTexture(texture_);
+    const NoticeImage image = noticeImage(fitted);
+    texture_ = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+                                 image.width, image.height);
+    if (texture_ == nullptr) return;
+    SDL_UpdateTexture(texture_, nullptr, image.pixels.data(),
+                      image.width * static_cast<int>(sizeof(std::uint32_t)));
+    SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
+    shown_ = fitted;
+    width_ = image.width;
+    height_ = image.height;
+  }
+  const SDL_Rect where{pictureX + border * scale, pictureY + pictureH - (height_ + border) * scale,
+                       width_ * scale, height_ * scale};
+  SDL_RenderCopy(renderer, texture_, nullptr, &where);
+}
+
+}  // namespace vex

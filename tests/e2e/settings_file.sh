@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# The settings file: --write-config writes every default to the settings path (and never over
+# a file), the program reads it from there or from --config, a bad line ends with status 2 and
+# one line naming file, line and key, and an unknown key is only a warning.
+source "$(dirname "$0")/common.bash"
+export XDG_CONFIG_HOME=$work/config
+settings=$XDG_CONFIG_HOME/vexshard/vexshard.toml
+
+"$vexshard" --write-config 2> err.txt || fail "--write-config ended with $?"
+[ -f "$settings" ] || fail "no file at $settings"
+grep -qx "vexshard: settings written to $settings" err.txt || fail "message: $(cat err.txt)"
+grep -q '^volume = 100$' "$settings" || fail "no volume default"
+grep -q '^pause = \["Pause", "P"\]$' "$settings" || fail "no pause keys"
+cp "$settings" written.toml
+status=0
+"$vexshard" --write-config 2> err.txt || status=$?
+[ "$status" -eq 1 ] || fail "writing over the file ended with $status"
+grep -q 'already exists' err.txt || fail "message: $(cat err.txt)"
+cmp -s "$settings" written.toml || fail "the file was changed"
+
+# The written defaults play as no file would.
+"$vexshard" --headless --frames 20 --trace with.jsonl 2> err.txt || fail "with defaults: $?"
+[ ! -s err.txt ] || fail "stderr: $(cat err.txt)"
+XDG_CONFIG_HOME=$work/none "$vexshard" --headless --frames 20 --trace without.jsonl \
+  || fail "without a file: $?"
+cmp -s with.jsonl without.jsonl || fail "the default file changed the run"
+
+# The settings path is read: a bad line there stops the run before anything is written.
+printf '[window]\nscale = 2\n[sound]\nvolume = "loud"\n' > "$settings"
+status=0
+"$vexshard" --headless --frames 5 --trace out.jsonl > out.txt 2> err.txt || status=$?
+[ "$status" -eq 2 ] || fail "a bad file ended with $status"
+[ "$(cat err.txt)" = "vexshard: $settings:4: sound.volume: expected a whole number from 0 to 100" ] \
+  || fail "message: $(cat err.txt)"
+[ ! -e out.jsonl ] && [ ! -s out.txt ] || fail "a bad file still ran"
+
+# --config names another file instead; an unknown key is one warning and the run goes on.
+printf '[window]\nfps = 30\nzoom = 3\n' > mine.toml
+"$vexshard" --config mine.toml --headless --frames 5 --trace out.jsonl 2> err.txt \
+  || fail "--config ended with $?"
+[ "$(cat err.txt)" = "vexshard: mine.toml:3: unknown setting window.zoom ignored" ] \
+  || fail "warning: $(cat err.txt)"
+# fps = 30 from the file: the virtual clock moves a tick every other frame or so.
+clock5=$(sed -n '6s/.*"clock":\([^,]*\),.*/\1/p' out.jsonl)
+"$vexshard" --config mine.toml --fps 60 --headless --frames 5 --trace flag.jsonl 2> /dev/null
+clock5flag=$(sed -n '6s/.*"clock":\([^,]*\),.*/\1/p' flag.jsonl)
+[ "$clock5" != "$clock5flag" ] || fail "fps from the file and the flag gave the same clock"
+
+status=0
+"$vexshard" --config missing.toml --headless 2> err.txt || status=$?
+[ "$status" -eq 2 ] && grep -q 'missing.toml: cannot be read' err.txt || fail "missing --config"
+echo "ok"

@@ -1,0 +1,142 @@
+#include "frontend/play_control.h"
+
+#include <gtest/gtest.h>
+
+#include "support/scripted_play_host.h"
+
+#include <functional>
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace vex {
+namespace {
+
+using testing::ScriptedHost;
+
+PlayControl::Setup replaySetup() {
+  PlayControl::Setup setup;
+  setup.replay = true;
+  return setup;
+}
+
+TEST(PlayControl, AFrameIsPresentedPacedThenEventsArePumped) {
+  ScriptedHost host;
+  PlayControl control({}, host);
+  EXPECT_EQ(host.take(), (std::vector<std::string>{"volume 100", "audible"}));
+  control.betweenFrames(1, false);
+  EXPECT_EQ(host.take(), (std::vector<std::string>{"present", "pace"}));
+  EXPECT_EQ(host.pumps, 1);
+}
+
+TEST(PlayControl, PauseHoldsTheProgramAndTheSpeakerUntilPressedAgain) {
+  ScriptedHost host;
+  PlayControl control({}, host);
+  host.take();
+  host.script[1] = [&] { control.togglePause(); };
+  host.script[4] = [&] { control.togglePause(); };
+  control.betweenFrames(5, false);
+  EXPECT_EQ(host.take(), (std::vector<std::string>{"present", "pace", "held", "present:PAUSED",
+                                                   "present:PAUSED", "playing", "present"}));
+  EXPECT_EQ(host.reports, (std::vector<std::string>{"paused", "resumed"}));
+}
+
+TEST(PlayControl, StepRunsOneFrameAndStaysPausedOnlyInAReplay) {
+  ScriptedHost host;
+  PlayControl control(replaySetup(), host);
+  control.togglePause();
+  host.script[2] = [&] { control.step(); };
+  control.betweenFrames(7, false);  // a step lets frame 8 run
+  EXPECT_TRUE(control.paused());
+  EXPECT_EQ(host.pumps, 2);
+  EXPECT_EQ(control.noticeText(), "PAUSED  frame 7");
+
+  ScriptedHost playHost;
+  PlayControl play({}, playHost);
+  play.togglePause();
+  playHost.script[2] = [&] { play.step(); };
+  playHost.script[3] = [&] { play.togglePause(); };
+  play.betweenFrames(7, false);
+  EXPECT_EQ(playHost.pumps, 3);  // the step did nothing; only the second pause let go
+}
+
+TEST(PlayControl, FastForwardSkipsPacingAndSilencesWhileHeld) {
+  ScriptedHost host;
+  PlayControl control(replaySetup(), host);
+  host.take();
+  control.setFastForward(true);
+  control.betweenFrames(3, false);
+  EXPECT_EQ(control.noticeText(), ">> frame 3");
+  control.setFastForward(false);
+  control.betweenFrames(4, false);
+  EXPECT_EQ(host.take(), (std::vector<std::string>{"muted", "present:>> frame 3", "audible",
+                                                   "present", "pace"}));
+  EXPECT_EQ(host.reports, (std::vector<std::string>{"fast-forwarded to frame 3"}));
+
+  ScriptedHost playHost;
+  PlayControl play({}, playHost);
+  play.setFastForward(true);  // not in play: the game's own pace stands
+  play.betweenFrames(1, false);
+  EXPECT_EQ(playHost.take().back(), "pace");
+}
+
+TEST(PlayControl, FramesBeforeTheStartFrameRunUnseenAndSilent) {
+  ScriptedHost host;
+  PlayControl::Setup setup = replaySetup();
+  setup.startFrame = 3;
+  setup.startPaused = true;
+  PlayControl control(setup, host);
+  EXPECT_FALSE(control.showing());
+  host.script[3] = [&] { control.togglePause(); };
+  control.betweenFrames(1, false);
+  control.betweenFrames(2, false);
+  EXPECT_EQ(host.take(), (std::vector<std::string>{"volume 100", "muted"}));
+  control.betweenFrames(3, false);
+  EXPECT_TRUE(control.showing());
+  EXPECT_EQ(host.take(),
+            (std::vector<std::string>{"audible", "held", "present:PAUSED  frame 3", "playing"}));
+}
+
+TEST(PlayControl, TheStartFrameGivesWayWhenPlayEndsBeforeIt) {
+  ScriptedHost host;
+  PlayControl::Setup setup = replaySetup();
+  setup.startFrame = 100;
+  PlayControl control(setup, host);
+  control.betweenFrames(40, true);
+  EXPECT_TRUE(control.showing());
+}
+
+TEST(PlayControl, VolumeStepsStayWithinRangeAndNoticesFade) {
+  ScriptedHost host;
+  PlayControl::Setup setup;
+  setup.volume = 95;
+  PlayControl control(setup, host);
+  host.take();
+  control.changeVolume(PlayControl::volumeStep);
+  control.changeVolume(PlayControl::volumeStep);
+  EXPECT_EQ(control.noticeText(), "volume 100");
+  for (int i = 0; i < 12; ++i) control.changeVolume(-PlayControl::volumeStep);
+  EXPECT_EQ(host.take().back(), "volume 0");
+  host.now = PlayControl::noticeSeconds + 0.1;
+  EXPECT_EQ(control.noticeText(), "");
+  control.toggleMute();
+  EXPECT_EQ(control.noticeText(), "sound muted");
+  EXPECT_EQ(host.take(), (std::vector<std::string>{"muted"}));
+}
+
+TEST(PlayControl, PausesOnFocusLossOnlyWhenAsked) {
+  ScriptedHost host;
+  PlayControl control({}, host);
+  control.focusLost();
+  EXPECT_FALSE(control.paused());
+  PlayControl::Setup setup;
+  setup.pauseOnFocusLoss = true;
+  PlayControl asked(setup, host);
+  asked.focusLost();
+  EXPECT_TRUE(asked.paused());
+}
+
+}  // namespace
+}  // namespace vex
