@@ -14,13 +14,8 @@
 namespace vex {
 namespace {
 
+using testing::replaySetup;
 using testing::ScriptedHost;
-
-PlayControl::Setup replaySetup() {
-  PlayControl::Setup setup;
-  setup.replay = true;
-  return setup;
-}
 
 TEST(PlayControl, AFrameIsPresentedPacedThenEventsArePumped) {
   ScriptedHost host;

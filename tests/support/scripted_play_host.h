@@ -41,4 +41,11 @@ class ScriptedHost : public PlayHost {
   double now = 0.0;
 };
 
+// A replay's setup: the viewer's keys work.
+inline PlayControl::Setup replaySetup() {
+  PlayControl::Setup setup;
+  setup.replay = true;
+  return setup;
+}
+
 }  // namespace vex::testing

@@ -21,13 +21,8 @@
 namespace vex {
 namespace {
 
+using testing::replaySetup;
 using testing::ScriptedHost;
-
-PlayControl::Setup replaySetup() {
-  PlayControl::Setup setup;
-  setup.replay = true;
-  return setup;
-}
 
 // Synthetic key events as the window's input mapper delivers them: the game's keys go to the
 // harness (which ignores them in a replay), the commands to the control.
