@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The settings file: --write-config writes every default to the settings path (and never over
-# a file), the program reads it from there or from --config, a bad line ends with status 2 and
-# one line naming file, line and key, and an unknown key is only a warning.
+# a file), the program reads it from there (a headless run only from --config), a bad line
+# ends with status 2 and one line naming file, line and key, and an unknown key is only a
+# warning.
 source "$(dirname "$0")/common.bash"
 export XDG_CONFIG_HOME=$work/config
 settings=$XDG_CONFIG_HOME/vexshard/vexshard.toml
@@ -19,20 +20,23 @@ grep -q 'already exists' err.txt || fail "message: $(cat err.txt)"
 cmp -s "$settings" written.toml || fail "the file was changed"
 
 # The written defaults play as no file would.
-"$vexshard" --headless --frames 20 --trace with.jsonl 2> err.txt || fail "with defaults: $?"
+"$vexshard" --config "$settings" --headless --frames 20 --trace with.jsonl 2> err.txt \
+  || fail "with defaults: $?"
 [ ! -s err.txt ] || fail "stderr: $(cat err.txt)"
-XDG_CONFIG_HOME=$work/none "$vexshard" --headless --frames 20 --trace without.jsonl \
-  || fail "without a file: $?"
+"$vexshard" --headless --frames 20 --trace without.jsonl || fail "without a file: $?"
 cmp -s with.jsonl without.jsonl || fail "the default file changed the run"
 
-# The settings path is read: a bad line there stops the run before anything is written.
+# The settings path is read for the window: a bad line there stops the program before it opens
+# a window or writes anything.
 printf '[window]\nscale = 2\n[sound]\nvolume = "loud"\n' > "$settings"
 status=0
-"$vexshard" --headless --frames 5 --trace out.jsonl > out.txt 2> err.txt || status=$?
+"$vexshard" --trace out.jsonl > out.txt 2> err.txt || status=$?
 [ "$status" -eq 2 ] || fail "a bad file ended with $status"
 [ "$(cat err.txt)" = "vexshard: $settings:4: sound.volume: expected a whole number from 0 to 100" ] \
   || fail "message: $(cat err.txt)"
 [ ! -e out.jsonl ] && [ ! -s out.txt ] || fail "a bad file still ran"
+# A headless run does not depend on a player's settings.
+"$vexshard" --headless --frames 5 2> err.txt || fail "headless read the settings path"
 
 # --config names another file instead; an unknown key is one warning and the run goes on.
 printf '[window]\nfps = 30\nzoom = 3\n' > mine.toml

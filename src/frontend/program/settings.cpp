@@ -281,6 +281,8 @@ void writeDefaultSettings(const std::string& path) {
 }
 
 FileSettings applySettings(Options& options) {
+  // A player's settings never change what a headless run writes, unless named for it.
+  if (options.headless && !options.configPath) return {};
   const std::string path = options.configPath.value_or(defaultSettingsPath());
   if (!options.configPath && (path.empty() || !std::filesystem::exists(path))) return {};
   FileSettings file = readSettingsFile(path);

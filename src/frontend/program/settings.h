@@ -35,8 +35,9 @@ class SettingsError : public std::runtime_error {
 FileSettings parseSettings(std::string_view text, const std::string& fileName);
 FileSettings readSettingsFile(const std::string& path);
 
-// Reads the settings file (--config's, or the settings path's when it is there) into the
-// options wherever the command line did not set them; the rest of what it sets comes back.
+// Reads the settings file (--config's, or the settings path's when it is there; a headless run
+// only --config's) into the options wherever the command line did not set them; the rest of
+// what it sets comes back.
 FileSettings applySettings(Options& options);
 
 // --write-config's file: its own, else --config's, else the settings path; empty when none.
