@@ -14,14 +14,14 @@ PlayControl::PlayControl(Setup setup, PlayHost& host)
       volume_(setup.volume) {
   if (setup_.startPaused && !skipping_) paused_ = true;
   host_.setVolume(volume_);
-  updateSound();
+  updateSpeedAndSound();
 }
 
 void PlayControl::betweenFrames(int frame, bool playOver) {
   frame_ = frame;
   if (skipping_ && (frame >= setup_.startFrame.value_or(0) || playOver)) {
     skipping_ = false;
-    updateSound();
+    updateSpeedAndSound();
     if (setup_.startPaused) setPaused(true);
   }
   if (skipping_) {
@@ -51,12 +51,12 @@ void PlayControl::setFastForward(bool held) {
   if (!setup_.replay || skipping_ || held == fastForward_) return;
   if (!held) host_.report("fast-forwarded to frame " + std::to_string(frame_));
   fastForward_ = held;
-  updateSound();
+  updateSpeedAndSound();
 }
 
 void PlayControl::toggleMute() {
   muted_ = !muted_;
-  updateSound();
+  updateSpeedAndSound();
   notify(muted_ ? "sound muted" : "sound on");
 }
 
@@ -97,7 +97,10 @@ void PlayControl::changeVolume(int delta) {
   notify("volume " + std::to_string(volume_));
 }
 
-// Silent while muted, while fast-forwarding and while the frames before the start run unseen.
-void PlayControl::updateSound() { host_.setSoundMuted(muted_ || fastForward_ || skipping_); }
+// Rushed and silent while fast-forwarding and while the frames before the start run unseen.
+void PlayControl::updateSpeedAndSound() {
+  host_.setRushed(fastForward_ || skipping_);
+  host_.setSoundMuted(muted_ || fastForward_ || skipping_);
+}
 
 }  // namespace vex

@@ -23,6 +23,8 @@ class PlayHost {
   // The speaker holds while paused: it neither plays on nor loses what it was playing.
   virtual void setSoundHeld(bool held) = 0;
   virtual void setVolume(int percent) = 0;
+  // Rushed, the game's waits pass at once (unseen frames, fast-forward).
+  virtual void setRushed(bool rushed) = 0;
   virtual double nowSeconds() = 0;
   // A notice for standard error, one line.
   virtual void report(const std::string& line) = 0;
@@ -65,7 +67,7 @@ class PlayControl {
 
  private:
   void setPaused(bool paused);
-  void updateSound();
+  void updateSpeedAndSound();
 
   Setup setup_;
   PlayHost& host_;

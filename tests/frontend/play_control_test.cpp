@@ -62,12 +62,14 @@ TEST(PlayControl, FastForwardSkipsPacingAndSilencesWhileHeld) {
   PlayControl control(replaySetup(), host);
   host.take();
   control.setFastForward(true);
+  EXPECT_TRUE(host.rushed);
   control.betweenFrames(3, false);
   EXPECT_EQ(control.noticeText(), ">> frame 3");
   control.setFastForward(false);
   control.betweenFrames(4, false);
   EXPECT_EQ(host.take(), (std::vector<std::string>{"muted", "present:>> frame 3", "audible",
                                                    "present", "pace"}));
+  EXPECT_FALSE(host.rushed);
   EXPECT_EQ(host.reports, (std::vector<std::string>{"fast-forwarded to frame 3"}));
 
   ScriptedHost playHost;
@@ -84,12 +86,14 @@ TEST(PlayControl, FramesBeforeTheStartFrameRunUnseenAndSilent) {
   setup.startPaused = true;
   PlayControl control(setup, host);
   EXPECT_FALSE(control.showing());
+  EXPECT_TRUE(host.rushed);
   host.script[3] = [&] { control.togglePause(); };
   control.betweenFrames(1, false);
   control.betweenFrames(2, false);
   EXPECT_EQ(host.take(), (std::vector<std::string>{"volume 100", "muted"}));
   control.betweenFrames(3, false);
   EXPECT_TRUE(control.showing());
+  EXPECT_FALSE(host.rushed);
   EXPECT_EQ(host.take(),
             (std::vector<std::string>{"audible", "held", "present:PAUSED  frame 3", "playing"}));
 }

@@ -29,6 +29,7 @@ class ScriptedHost : public PlayHost {
   void setSoundMuted(bool muted) override { log.push_back(muted ? "muted" : "audible"); }
   void setSoundHeld(bool held) override { log.push_back(held ? "held" : "playing"); }
   void setVolume(int percent) override { log.push_back("volume " + std::to_string(percent)); }
+  void setRushed(bool on) override { rushed = on; }
   double nowSeconds() override { return now; }
   void report(const std::string& line) override { reports.push_back(line); }
 
@@ -38,6 +39,7 @@ class ScriptedHost : public PlayHost {
   std::vector<std::string> log;
   std::vector<std::string> reports;
   int pumps = 0;
+  bool rushed = false;
   double now = 0.0;
 };
 

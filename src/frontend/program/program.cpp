@@ -15,6 +15,7 @@
 #include "frontend/play_control.h"
 #include "frontend/program/settings.h"
 #include "frontend/program/window_commands.h"
+#include "frontend/rushable_services.h"
 #include "frontend/window_audio_capture.h"
 #include "output/screenshot.h"
 #include "output/wav_writer.h"
@@ -138,8 +139,14 @@ class WindowEvents : public WindowListener {
 // The window run as the play control drives it between frames.
 class WindowPlayHost : public PlayHost {
  public:
-  WindowPlayHost(SdlWindow& window, const Display& display, SoundSystem& sound, int fps)
-      : window_(window), display_(display), sound_(sound), pacer_(fps) {}
+  struct Rushables {
+    RushableClock& clock;
+    RushableSound& sound;
+  };
+
+  WindowPlayHost(SdlWindow& window, const Display& display, SoundSystem& sound, Rushables rushables,
+                 int fps)
+      : window_(window), display_(display), sound_(sound), rushables_(rushables), pacer_(fps) {}
 
   void listen(WindowListener& events) { events_ = &events; }
 
@@ -156,6 +163,10 @@ class WindowPlayHost : public PlayHost {
   void setSoundMuted(bool muted) override { sound_.setMuted(muted); }
   void setSoundHeld(bool held) override { sound_.setHeld(held); }
   void setVolume(int percent) override { sound_.setVolume(percent); }
+  void setRushed(bool rushed) override {
+    rushables_.clock.setRushing(rushed);
+    rushables_.sound.setRushing(rushed);
+  }
   double nowSeconds() override {
     return std::chrono::duration<double>(FramePacer::Clock::now().time_since_epoch()).count();
   }
@@ -165,6 +176,7 @@ class WindowPlayHost : public PlayHost {
   SdlWindow& window_;
   const Display& display_;
   SoundSystem& sound_;
+  Rushables rushables_;
   FramePacer pacer_;
   WindowListener* events_ = nullptr;
 };
@@ -215,12 +227,14 @@ int runInWindow(const Options& options, const FileSettings& settings) {
   if (!warning.empty()) std::cerr << "vexshard: " << warning << "\n";
   WindowAudioCapture audio;
   if (options.audioOutPath) audio.attach(*sound);
-  CueRecordingSound cues(sound->speaker());
+  RushableClock gameClock(clock);
+  RushableSound speaker(sound->speaker(), [&sound] { sound->stopAll(); });
+  CueRecordingSound cues(speaker);
   SeedingRandom random(parts.random, replaySeed(options));
-  Harness harness(options, parts.display, clock, parts.keyboard, cues, random);
-  Game game{GameState{}, Platform{parts.display, cues, clock, random, parts.keyboard, harness}};
+  Harness harness(options, parts.display, gameClock, parts.keyboard, cues, random);
+  Game game{GameState{}, Platform{parts.display, cues, gameClock, random, parts.keyboard, harness}};
   harness.attach(game.state);
-  WindowPlayHost host(*window, parts.display, *sound, options.fps);
+  WindowPlayHost host(*window, parts.display, *sound, {gameClock, speaker}, options.fps);
   PlayControl control(playSetup(options, settings), host);
   WindowEvents events(harness, control, parts.display);
   host.listen(events);

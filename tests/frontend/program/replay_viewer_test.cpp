@@ -67,7 +67,7 @@ std::string replayTrace(const std::string& tracePath, ViewerRun* viewer) {
   std::unique_ptr<SoundSystem> sound = makeVirtualSound(clock, nullptr);
   CueRecordingSound cues(sound->speaker());
   SeedingRandom seeding(random, options.replay->clock);
-  Harness harness({options, display, clock, keyboard, cues, seeding});
+  Harness harness(options, display, clock, keyboard, cues, seeding);
   Game game{GameState{}, Platform{display, cues, clock, seeding, keyboard, harness}};
   harness.attach(game.state);
   ScriptedHost host;
