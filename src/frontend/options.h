@@ -48,7 +48,7 @@ struct Options {
   std::optional<std::string> configPath;
   // Write the default settings file and end; empty: to the settings path.
   std::optional<std::string> writeConfig;
-  // The flags on the command line ("--scale"), which win over the settings file.
+  // The flags given that the settings file can also set ("--scale"): the flags win.
   std::set<std::string, std::less<>> givenFlags;
 };
 

@@ -203,7 +203,7 @@ FileSettings readSettingsFile(const std::string& path) {
 
 std::string defaultSettingsPath() {
   const std::string config = environment("XDG_CONFIG_HOME");
-  // The base directory specification ignores a relative path.
+  // XDG ignores a relative XDG_CONFIG_HOME.
   if (!config.empty() && config.front() == '/') return config + "/vexshard/vexshard.toml";
   const std::string home = environment("HOME");
   if (home.empty()) return {};
