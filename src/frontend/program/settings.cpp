@@ -194,10 +194,13 @@ FileSettings parseSettings(std::string_view text, const std::string& fileName) {
 }
 
 FileSettings readSettingsFile(const std::string& path) {
+  std::error_code error;
+  if (std::filesystem::is_directory(path, error)) throw SettingsError(path + ": is a folder");
   std::ifstream in(path, std::ios::binary);
+  if (!in) throw SettingsError(path + ": cannot be read");
   std::ostringstream text;
   text << in.rdbuf();
-  if (!in) throw SettingsError(path + ": cannot be read");
+  if (in.bad()) throw SettingsError(path + ": cannot be read");
   return parseSettings(text.str(), path);
 }
 
@@ -284,7 +287,8 @@ FileSettings applySettings(Options& options) {
   // A player's settings never change what a headless run writes, unless named for it.
   if (options.headless && !options.configPath) return {};
   const std::string path = options.configPath.value_or(defaultSettingsPath());
-  if (!options.configPath && (path.empty() || !std::filesystem::exists(path))) return {};
+  std::error_code error;
+  if (!options.configPath && (path.empty() || !std::filesystem::exists(path, error))) return {};
   FileSettings file = readSettingsFile(path);
   const auto open = [&](std::string_view flag) { return !options.givenFlags.contains(flag); };
   if (file.scale && open("--scale")) {

@@ -182,6 +182,21 @@ TEST_F(SettingsFiles, ABadFileIsOneLineNamingItsPath) {
   }
 }
 
+TEST_F(SettingsFiles, AFileThatCannotBeReadIsNamed) {
+  const auto message = [](const std::string& path) {
+    try {
+      readSettingsFile(path);
+    } catch (const SettingsError& error) {
+      return std::string(error.what());
+    }
+    return std::string("read");
+  };
+  EXPECT_EQ(message(folder_.string()), folder_.string() + ": is a folder");
+  EXPECT_EQ(message((folder_ / "none.toml").string()),
+            (folder_ / "none.toml").string() + ": cannot be read");
+  EXPECT_EQ(message(write("empty.toml", "")), "read");
+}
+
 TEST_F(SettingsFiles, TheDefaultPathFollowsXdgConfigHome) {
   const std::string config = (folder_ / "config").string();
   ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
