@@ -7,7 +7,7 @@
 
 #include "sdl/input_mapper.h"
 #include "sdl/notice_overlay.h"
-#include "sdl/scancode_map.h"
+#include "sdl/window_actions.h"
 #include "sdl/window_geometry.h"
 
 namespace vex {
@@ -106,40 +106,6 @@ int startScale(const WindowSettings& settings) {
   return defaultWindowScale(usable.w, usable.h);
 }
 
-// Bound inputs as the program hears them: the game's keys as the bytes of the original keys.
-class ActionsToListener : public ActionListener {
- public:
-  ActionsToListener(WindowListener& listener, SdlWindow& window)
-      : listener_(listener), window_(window) {}
-
-  void actionPressed(Action action) override { act(action, true); }
-  void actionReleased(Action action) override { act(action, false); }
-  void gamepadChanged(const std::string& name, bool connected) override {
-    listener_.gamepadChanged(name, connected);
-  }
-
- private:
-  void act(Action action, bool pressed) {
-    if (actionInfo(action).gameKeyUsage != 0) {
-      const Set1Bytes bytes = actionBytes(action, pressed);
-      listener_.keyBytes(std::span(bytes.bytes.data(), static_cast<std::size_t>(bytes.count)));
-      return;
-    }
-    if (action == Action::fullscreen) {
-      if (pressed) window_.toggleFullscreen();
-    } else if (action == Action::screenshot) {
-      if (pressed) listener_.screenshotRequested();
-    } else if (action == Action::mute) {
-      if (pressed) listener_.muteToggled();
-    } else {
-      listener_.command(action, pressed);
-    }
-  }
-
-  WindowListener& listener_;
-  SdlWindow& window_;
-};
-
 std::string sdlProblem(const char* what) { return std::string(what) + ": " + SDL_GetError(); }
 
 // Without X11 or Wayland named, probing them only prints the client libraries' own complaints;
@@ -209,7 +175,7 @@ void SdlWindow::present(const Display& display) {
 }
 
 void SdlWindow::pumpEvents(WindowListener& listener) {
-  ActionsToListener actions(listener, *this);
+  ActionsToListener actions(listener, [this] { toggleFullscreen(); });
   SDL_Event event;
   while (SDL_PollEvent(&event) != 0) {
     switch (event.type) {

@@ -1,4 +1,5 @@
 #include "sdl/input_mapper.h"
+#include "sdl/window_actions.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -80,6 +81,46 @@ TEST(Bindings, ARemappedKeyActsForItsAction) {
   mapper.handle(keyEvent(SDL_SCANCODE_LEFT, true), out);
   mapper.handle(keyEvent(SDL_SCANCODE_Q, true), out);
   EXPECT_TRUE(out.take().empty());
+}
+
+// What the window's listener hears: the bytes sent, and the commands.
+class HeardByWindow : public WindowListener {
+ public:
+  void keyBytes(std::span<const std::uint8_t> sent) override {
+    bytes.insert(bytes.end(), sent.begin(), sent.end());
+  }
+  void closeRequested() override {}
+  void muteToggled() override { heard.push_back("mute"); }
+  void screenshotRequested() override { heard.push_back("screenshot"); }
+  void command(Action action, bool pressed) override {
+    heard.push_back(std::string(actionInfo(action).name) + (pressed ? " down" : " up"));
+  }
+  void gamepadChanged(const std::string&, bool) override {}
+  void focusLost() override {}
+  std::vector<std::uint8_t> bytes;
+  std::vector<std::string> heard;
+};
+
+TEST(Bindings, TheWindowHearsARemappedKeyAsTheOriginalKeysBytes) {
+  InputBindings bindings = defaultBindings();
+  bindings.keys[static_cast<std::size_t>(Action::left)] = {{SDL_SCANCODE_A}};
+  bindings.keys[static_cast<std::size_t>(Action::fire)] = {{SDL_SCANCODE_LCTRL}};
+  InputMapper mapper(bindings);
+  HeardByWindow window;
+  int fullscreens = 0;
+  ActionsToListener actions(window, [&] { ++fullscreens; });
+  for (SDL_Scancode key : {SDL_SCANCODE_A, SDL_SCANCODE_LCTRL}) {
+    mapper.handle(keyEvent(key, true), actions);
+    mapper.handle(keyEvent(key, false), actions);
+  }
+  EXPECT_EQ(window.bytes, (std::vector<std::uint8_t>{0xE0, 0x4B, 0xE0, 0xCB, 0x39, 0xB9}));
+  mapper.handle(keyEvent(SDL_SCANCODE_F11, true), actions);
+  mapper.handle(keyEvent(SDL_SCANCODE_F12, true), actions);
+  mapper.handle(keyEvent(SDL_SCANCODE_P, true), actions);
+  mapper.handle(keyEvent(SDL_SCANCODE_P, false), actions);
+  EXPECT_EQ(fullscreens, 1);
+  EXPECT_EQ(window.heard, (std::vector<std::string>{"screenshot", "pause down", "pause up"}));
+  EXPECT_EQ(window.bytes.size(), 6u);  // the port's own keys send the game nothing
 }
 
 struct KeyCase {
