@@ -2,9 +2,9 @@
 
 #include <charconv>
 #include <cmath>
-#include <fstream>
-#include <sstream>
+#include <optional>
 
+#include "frontend/whole_file.h"
 #include "platform/characters.h"
 #include "platform/quoted_text.h"
 #include "platform/services.h"
@@ -135,12 +135,9 @@ Demo parseDemo(std::string_view text, const std::string& fileName) {
 }
 
 Demo readDemoFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw DemoError(path + ": cannot be read");
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (in.bad()) throw DemoError(path + ": cannot be read");
-  return parseDemo(text.str(), path);
+  const std::optional<std::string> text = readWholeFile(path);
+  if (!text) throw DemoError(path + ": cannot be read");
+  return parseDemo(*text, path);
 }
 
 std::string formatDemo(const Demo& demo) {

@@ -8,27 +8,28 @@ printf '[keys]\nleft = ["A"]\n' > bind.toml
 cat > session.sh <<'INNER'
 set -u
 vexshard=$1
+source "$2/wait.bash"
 export ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=no-such-driver
-"$vexshard" --config bind.toml --record played.demo > out.txt 2> err.txt &
+"$vexshard" --config bind.toml --record played.demo --trace trace.jsonl > out.txt 2> err.txt &
 pid=$!
-wid=""
-for i in $(seq 1 100); do
-  wid=$(xdotool search --name '^VEXSHARD$' 2> /dev/null | head -n1)
-  [ -n "$wid" ] && break
-  sleep 0.1
-done
-sleep 3.5
+wait_for 30 has_window || echo "no window" >> err.txt
+wid=$(window_id)
+# Play has begun once the trace holds frames after frame 0.
+wait_for 30 frames_at_least trace.jsonl 2 || echo "no frames" >> err.txt
 xdotool windowfocus --sync "$wid" 2> /dev/null || true
 xdotool keydown a; sleep 0.25; xdotool keyup a
 xdotool keydown Left; sleep 0.25; xdotool keyup Left
-xdotool key p; sleep 0.3; xdotool key p; sleep 0.2
+xdotool key p
+wait_for 20 file_has err.txt 'paused' || true
+xdotool key p
+wait_for 20 file_has err.txt 'resumed' || true
 xdotool keydown Escape; sleep 0.25; xdotool keyup Escape
-for i in $(seq 1 100); do kill -0 $pid 2> /dev/null || break; sleep 0.1; done
+wait_for 30 ended $pid || kill $pid
 wait $pid
 echo $? > status.txt
 INNER
 
-timeout 90 xvfb-run -a -s "-screen 0 1024x768x24" bash session.sh "$vexshard" \
+timeout 90 xvfb-run -a -s "-screen 0 1024x768x24" bash session.sh "$vexshard" "$e2e" \
   || fail "session failed"
 [ "$(cat status.txt)" = 0 ] || fail "exit status $(cat status.txt): $(cat err.txt)"
 codes=$(sed -n 's/^[0-9][0-9]* //p' played.demo | tr '\n' ' ')

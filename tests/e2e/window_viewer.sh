@@ -12,35 +12,33 @@ cat > session.sh <<'INNER'
 set -u
 vexshard=$1
 demo=$2
+source "$3/wait.bash"
 export ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=no-such-driver
 "$vexshard" --replay "$demo" --scale 2 --start-frame 20 --pause --trace window.jsonl \
   > out.txt 2> err.txt &
 pid=$!
-log() { echo "$*" >> session.log; }
-waitfor() {  # waitfor TEXT: until standard error has the line
-  for i in $(seq 1 150); do
-    grep -qx "vexshard: $1" err.txt && return 0
-    kill -0 $pid 2> /dev/null || { log "ended before '$1'"; return 1; }
-    sleep 0.1
-  done
-  log "no '$1' in: $(cat err.txt)"
-  return 1
+# said LINE: standard error has that line of the program's.
+said() { grep -qx "vexshard: $1" err.txt 2> /dev/null; }
+step() {  # step KEY LINE: press KEY, then wait until the program says LINE
+  xdotool key "$1"
+  wait_for 20 said "$2" || { echo "no '$2' after $1" >> session.log; exit 1; }
 }
-waitfor "paused at frame 20" || exit 1
-wid=$(xdotool search --name '^VEXSHARD$' 2> /dev/null | head -n1)
+wait_for 30 said "paused at frame 20" && wait_for 10 has_window \
+  || { echo "never paused at frame 20" >> session.log; exit 1; }
+wid=$(window_id)
 xdotool windowfocus --sync "$wid" 2> /dev/null || true
 sleep 0.3
 import -window "$wid" paused.png
-xdotool key Right; waitfor "frame 21" || exit 1
-xdotool key Right; waitfor "frame 22" || exit 1
-xdotool key p; waitfor "resumed" || exit 1
+step Right "frame 21"
+step Right "frame 22"
+step p "resumed"
 xdotool keydown Tab; sleep 0.3; xdotool keyup Tab
-for i in $(seq 1 150); do kill -0 $pid 2> /dev/null || break; sleep 0.1; done
+wait_for 30 ended $pid || kill $pid
 wait $pid
 echo $? > status.txt
 INNER
 
-timeout 90 xvfb-run -a -s "-screen 0 1024x768x24" bash session.sh "$vexshard" "$demo" \
+timeout 90 xvfb-run -a -s "-screen 0 1024x768x24" bash session.sh "$vexshard" "$demo" "$e2e" \
   || fail "session: $(cat session.log err.txt 2> /dev/null)"
 [ "$(cat status.txt)" = 0 ] || fail "replay exit status $(cat status.txt): $(cat err.txt)"
 

@@ -6,17 +6,20 @@ source "$(dirname "$0")/common.bash"
 cat > session.sh <<'INNER'
 set -u
 vexshard=$1
+source "$2/wait.bash"
 export ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=disk
+# holds_audio FILE: a second and a half of sound recorded, the title's tones among it.
+holds_audio() { [ "$(stat -c %s "$1" 2> /dev/null || echo 0)" -ge 144000 ]; }
 for volume in 100 50; do
   SDL_DISKAUDIOFILE=$PWD/disk$volume.raw "$vexshard" --volume $volume > /dev/null 2>&1 &
   pid=$!
-  sleep 2.5  # the title's tones
+  wait_for 30 holds_audio disk$volume.raw || echo "no sound at volume $volume" >> session.log
   kill -INT $pid
   wait $pid
 done
 INNER
 
-timeout 60 xvfb-run -a -s "-screen 0 1024x768x24" bash session.sh "$vexshard" \
+timeout 60 xvfb-run -a -s "-screen 0 1024x768x24" bash session.sh "$vexshard" "$e2e" \
   || fail "session failed"
 peak() { od -An -v -td2 -w2 "$1" | awk '{ v = $1 < 0 ? -$1 : $1; if (v > m) m = v } END { print m + 0 }'; }
 full=$(peak disk100.raw)

@@ -6,10 +6,10 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <sstream>
 
 #include <toml++/toml.h>
 
+#include "frontend/whole_file.h"
 #include "platform/quoted_text.h"
 
 namespace vex {
@@ -194,14 +194,9 @@ FileSettings parseSettings(std::string_view text, const std::string& fileName) {
 }
 
 FileSettings readSettingsFile(const std::string& path) {
-  std::error_code error;
-  if (std::filesystem::is_directory(path, error)) throw SettingsError(path + ": is a folder");
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw SettingsError(path + ": cannot be read");
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (in.bad()) throw SettingsError(path + ": cannot be read");
-  return parseSettings(text.str(), path);
+  const std::optional<std::string> text = readWholeFile(path);
+  if (!text) throw SettingsError(path + ": cannot be read");
+  return parseSettings(*text, path);
 }
 
 std::string defaultSettingsPath() {

@@ -191,7 +191,7 @@ TEST_F(SettingsFiles, AFileThatCannotBeReadIsNamed) {
     }
     return std::string("read");
   };
-  EXPECT_EQ(message(folder_.string()), folder_.string() + ": is a folder");
+  EXPECT_EQ(message(folder_.string()), folder_.string() + ": cannot be read");
   EXPECT_EQ(message((folder_ / "none.toml").string()),
             (folder_ / "none.toml").string() + ": cannot be read");
   EXPECT_EQ(message(write("empty.toml", "")), "read");
