@@ -23,6 +23,12 @@ const std::vector<cli::HelpRow> windowKeys{
     {"Minus, Equals", "volume down, up"},
 };
 
+const std::vector<cli::HelpRow> viewerKeys{
+    {"Pause, P", "pause and resume"},
+    {"Right arrow", "one frame on, while paused"},
+    {"Tab (held)", "fast-forward, without sound"},
+};
+
 const std::vector<cli::HelpRow> settingsFiles{
     {"$XDG_CONFIG_HOME/vexshard/vexshard.toml", ""},
     {"(default ~/.config/vexshard/vexshard.toml)", ""},
@@ -31,7 +37,7 @@ const std::vector<cli::HelpRow> settingsFiles{
 const std::vector<cli::HelpRow> exitStatuses{
     {"0", "the game ended, or the window was closed"},
     {"1", "no display, a stop on \"Illegal function call\", or an output not written"},
-    {"2", "a bad option, value or demo"},
+    {"2", "a bad option, value, demo or settings file"},
     {"130, 143, 129", "ended by SIGINT, SIGTERM or SIGHUP"},
 };
 
@@ -40,6 +46,7 @@ const std::vector<cli::HelpRow> exitStatuses{
 std::string helpFooter() {
   return cli::helpSection("Game keys", gameKeys) + "\n" +
          cli::helpSection("Window keys", windowKeys) + "\n" +
+         cli::helpSection("Replay viewer keys", viewerKeys) + "\n" +
          cli::helpSection("Settings file", settingsFiles) + "\n" +
          cli::helpSection("Exit status", exitStatuses);
 }

@@ -107,7 +107,7 @@ void addSettingsOptions(CLI::App& app, RawOptions& raw) {
       ->type_name("FILE")
       ->group(group);
   app.add_option("--write-config", raw.writeConfig,
-                 "Write a settings file with every default to FILE (default: the settings path)")
+                 "Write every default to FILE (default: the settings path)")
       ->type_name("[FILE]")
       ->expected(0, 1)
       ->group(group);
