@@ -1,8 +1,10 @@
 #include "frontend/harness.h"
 
+#include <algorithm>
 #include <csignal>
 #include <iostream>
 
+#include "frontend/screenshots.h"
 #include "output/screenshot.h"
 
 namespace vex {
@@ -13,7 +15,16 @@ volatile std::sig_atomic_t interrupted = 0;
 extern "C" void noteInterrupt(int) { interrupted = 1; }
 
 bool isDue(const CaptureRequest& request, CaptureRequest::When when, int frame) {
-  return request.when == when && (when != CaptureRequest::When::frame || request.frame == frame);
+  return request.when == when && (when != CaptureRequest::When::frame ||
+                                  (request.frame <= frame && frame <= request.last()));
+}
+
+std::string missedLine(const CaptureRequest& request, int framesRun) {
+  const std::string ended = " not written: play ended after frame " + std::to_string(framesRun);
+  if (!request.isRange())
+    return request.path + ended + ", before frame " + std::to_string(request.frame);
+  const int first = std::max(request.frame, framesRun + 1);
+  return request.pathFor(first) + " to " + request.pathFor(request.lastFrame) + ended;
 }
 
 }  // namespace
@@ -48,10 +59,8 @@ std::vector<std::string> Harness::missedCaptures() const {
   std::vector<std::string> missed;
   const auto check = [&](const std::vector<CaptureRequest>& requests) {
     for (const CaptureRequest& request : requests) {
-      if (request.when == CaptureRequest::When::frame && request.frame > framesRun_) {
-        missed.push_back(request.path + " not written: play ended after frame " +
-                         std::to_string(framesRun_) + ", before frame " +
-                         std::to_string(request.frame));
+      if (request.when == CaptureRequest::When::frame && request.last() > framesRun_) {
+        missed.push_back(missedLine(request, framesRun_));
       }
     }
   };
@@ -114,10 +123,12 @@ void Harness::feedReplay(int frame) {
 void Harness::capture(CaptureRequest::When when, int frame) {
   const int page = display_.visiblePage();
   for (const CaptureRequest& request : options_.screenshots) {
-    if (isDue(request, when, frame)) writePng(request.path, display_, page);
+    if (isDue(request, when, frame)) {
+      writeScreenshot(request.pathFor(frame), display_, page, options_.screenshotScale);
+    }
   }
   for (const CaptureRequest& request : options_.textDumps) {
-    if (isDue(request, when, frame)) writeTextDump(request.path, display_, page);
+    if (isDue(request, when, frame)) writeTextDump(request.pathFor(frame), display_, page);
   }
 }
 

@@ -3,21 +3,27 @@
 #include <algorithm>
 #include <charconv>
 #include <limits>
+#include <tuple>
 
 #include <CLI/CLI.hpp>
 
 #include "cli/command_line.h"
+#include "frontend/frame_pattern.h"
 #include "frontend/help_text.h"
 #include "platform/error.h"
 #include "platform/services.h"
+#include "video/video_writer.h"
 
 namespace vex {
 namespace {
 
 constexpr long maxFrame = std::numeric_limits<int>::max();
+constexpr int minVideoSide = 16;
+constexpr int maxVideoWidth = 7680;
+constexpr int maxVideoHeight = 4320;
 
 struct RawOptions {
-  std::string record, replay, trace, audioOut, config, writeConfig;
+  std::string record, replay, trace, audioOut, config, writeConfig, videoOut, videoSize;
   std::vector<std::string> screenshots, textDumps;
   std::string filter = "sharp";
   double clock = 0;
@@ -26,6 +32,7 @@ struct RawOptions {
   int scale = 0;
   int volume = maxVolume;
   int startFrame = 1;
+  int screenshotScale = 0;
 };
 
 // Each group is one heading of --help, in this order.
@@ -60,8 +67,14 @@ void addHeadlessOptions(CLI::App& app, RawOptions& raw, Options& options) {
       ->type_name("FILE")
       ->group(group);
   app.add_option("--screenshot", raw.screenshots,
-                 "The screen as a PNG at WHEN: a frame, title or farewell (repeatable)")
+                 "The screen as a PNG at WHEN: a frame, title or farewell; A-B:PATTERN for "
+                 "every frame from A to B, the number put at the pattern's %d (repeatable)")
       ->type_name("WHEN:FILE")
+      ->group(group);
+  app.add_option("--screenshot-scale", raw.screenshotScale,
+                 "Screenshots enlarged sharp to N times 320x240, at 4:3, 1 to 16")
+      ->type_name("N")
+      ->check(cli::wholeNumber(1, maxScale))
       ->group(group);
   app.add_option("--text-dump", raw.textDumps,
                  "The text cells at WHEN as 25 lines of UTF-8 (repeatable)")
@@ -69,6 +82,18 @@ void addHeadlessOptions(CLI::App& app, RawOptions& raw, Options& options) {
       ->group(group);
   app.add_option("--audio-out", raw.audioOut, "The speaker signal as a 16-bit mono WAV")
       ->type_name("FILE")
+      ->group(group);
+}
+
+// Headless or in the window: the window's run is rendered once it closes.
+void addVideoOptions(CLI::App& app, RawOptions& raw) {
+  const std::string group = "Videos";
+  app.add_option("--video-out", raw.videoOut,
+                 "The run with its sound as a video: .mp4 (H.264, AAC) or .webm (VP9, Opus)")
+      ->type_name("FILE")
+      ->group(group);
+  app.add_option("--video-size", raw.videoSize, "The video's picture size (default 960x720)")
+      ->type_name("WxH")
       ->group(group);
 }
 
@@ -118,6 +143,7 @@ void addOptions(CLI::App& app, RawOptions& raw, Options& options) {
   app.set_help_flag();
   addPlayOptions(app, raw);
   addHeadlessOptions(app, raw, options);
+  addVideoOptions(app, raw);
   addWindowOptions(app, raw, options);
   addViewerOptions(app, raw, options);
   addSettingsOptions(app, raw);
@@ -142,6 +168,14 @@ std::string checkRaw(const RawOptions& raw, const CLI::App& app, Options& option
     }
   }
   std::string problem;
+  if (app.count("--video-out") > 0 && !videoContainerFor(raw.videoOut)) {
+    return "--video-out: " + cli::shownValue(raw.videoOut) + " must end in .mp4 or .webm";
+  }
+  if (app.count("--video-size") > 0) {
+    auto size = parseVideoSize(raw.videoSize, &problem);
+    if (!size) return "--video-size: " + problem;
+    std::tie(options.videoWidth, options.videoHeight) = *size;
+  }
   for (const std::string& text : raw.screenshots) {
     auto request = parseCaptureRequest(text, &problem);
     if (!request) return "--screenshot: " + problem;
@@ -169,6 +203,8 @@ void adopt(const RawOptions& raw, const CLI::App& app, Options& options) {
   for (const char* flag : {"--scale", "--fullscreen", "--filter", "--fps", "--mute", "--volume"}) {
     if (given(flag)) options.givenFlags.insert(flag);
   }
+  if (given("--screenshot-scale")) options.screenshotScale = raw.screenshotScale;
+  if (given("--video-out")) options.videoOutPath = raw.videoOut;
   options.clock = raw.clock;
   options.fps = raw.fps;
   options.volume = raw.volume;
@@ -181,7 +217,34 @@ ParsedCommandLine failure(std::string problem) {
   return ParsedCommandLine{std::nullopt, exitUsage, {}, "vexshard: " + problem};
 }
 
+bool parseFrameRange(const std::string& text, CaptureRequest& request) {
+  const std::size_t dash = text.find('-');
+  return dash != std::string::npos && parseFrameNumber(text.substr(0, dash), request.frame) &&
+         parseFrameNumber(text.substr(dash + 1), request.lastFrame) && request.frame >= 1 &&
+         request.lastFrame >= request.frame;
+}
+
 }  // namespace
+
+std::string CaptureRequest::pathFor(int shownFrame) const {
+  if (!isRange()) return path;
+  std::string unused;
+  return fillFramePattern(path, shownFrame, &unused).value_or(path);
+}
+
+std::optional<std::pair<int, int>> parseVideoSize(const std::string& text, std::string* problem) {
+  const std::size_t x = text.find('x');
+  int width = 0;
+  int height = 0;
+  const bool read = x != std::string::npos && parseFrameNumber(text.substr(0, x), width) &&
+                    parseFrameNumber(text.substr(x + 1), height);
+  if (!read || width < minVideoSide || height < minVideoSide || width > maxVideoWidth ||
+      height > maxVideoHeight || width % 2 != 0 || height % 2 != 0) {
+    *problem = cli::shownValue(text) + " is not WxH with even sizes from 16x16 to 7680x4320";
+    return std::nullopt;
+  }
+  return std::pair{width, height};
+}
 
 std::optional<CaptureRequest> parseCaptureRequest(const std::string& text, std::string* problem) {
   const std::size_t colon = text.find(':');
@@ -198,8 +261,13 @@ std::optional<CaptureRequest> parseCaptureRequest(const std::string& text, std::
     request.when = CaptureRequest::When::farewell;
   } else if (parseFrameNumber(when, request.frame) && request.frame >= 1) {
     request.when = CaptureRequest::When::frame;
+  } else if (parseFrameRange(when, request)) {
+    request.when = CaptureRequest::When::frame;
+    if (!fillFramePattern(request.path, request.frame, problem)) return std::nullopt;
   } else {
-    *problem = cli::shownValue(when) + " is not a frame number from 1, title or farewell";
+    *problem = cli::shownValue(when) +
+               " is not a frame number from 1, title or farewell, nor a range A-B of frames (A "
+               "up to B)";
     return std::nullopt;
   }
   return request;

@@ -5,6 +5,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "frontend/demo.h"
@@ -17,7 +18,13 @@ struct CaptureRequest {
   When when = When::frame;
   int frame = 0;  // for When::frame: after that frame's page copy
   std::string path;
+  int lastFrame = 0;  // above 0: every frame from frame to lastFrame, path a frame pattern
   bool operator==(const CaptureRequest&) const = default;
+
+  bool isRange() const { return lastFrame > 0; }
+  int last() const { return isRange() ? lastFrame : frame; }
+  // The file for one of its frames: the path, or the pattern with the frame number put in.
+  std::string pathFor(int shownFrame) const;
 };
 
 enum class ScaleFilter { sharp, nearest };
@@ -50,6 +57,10 @@ struct Options {
   std::optional<std::string> writeConfig;
   // The flags given that the settings file can also set ("--scale"): the flags win.
   std::set<std::string, std::less<>> givenFlags;
+  std::optional<int> screenshotScale;  // --screenshot pictures at N x 320x240
+  std::optional<std::string> videoOutPath;
+  int videoWidth = 960;
+  int videoHeight = 720;
 };
 
 // Either options to run with, or a way to end at once: --help and --version print to
@@ -64,6 +75,9 @@ struct ParsedCommandLine {
 inline constexpr const char* programVersion = "1.0.0";
 
 ParsedCommandLine parseCommandLine(int argc, const char* const* argv);
+
+// "WxH" as --video-size takes it: even sizes within reason; nullopt with *problem set when bad.
+std::optional<std::pair<int, int>> parseVideoSize(const std::string& text, std::string* problem);
 
 // "WHEN:FILE" as --screenshot and --text-dump take it; nullopt with *problem set when bad.
 std::optional<CaptureRequest> parseCaptureRequest(const std::string& text, std::string* problem);

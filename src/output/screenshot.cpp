@@ -59,9 +59,13 @@ void writePng(const std::string& path, const Display& display, int page) {
 void writePng(const std::string& path, const Display& display, int page, PictureScale scale) {
   RgbPicture picture{display.width(), display.height(), rgbRows(display, page)};
   if (scale.factor != 1 || scale.aspectCorrect) picture = scaledPicture(picture, scale);
+  writePng(path, picture.rgb, picture.width, picture.height);
+}
+
+void writePng(const std::string& path, std::span<const std::uint8_t> rgb, int width, int height) {
   std::FILE* file = std::fopen(path.c_str(), "wb");
   if (file == nullptr) throw std::runtime_error("cannot write PNG file " + path);
-  const bool encoded = encodePng(file, picture.rgb.data(), picture.width, picture.height);
+  const bool encoded = encodePng(file, rgb.data(), width, height);
   const bool closed = std::fclose(file) == 0;
   if (!encoded || !closed) throw std::runtime_error("cannot write PNG file " + path);
 }

@@ -1,6 +1,8 @@
 // Writing a page of the display out: as a PNG picture or as the text of its cells.
 #pragma once
 
+#include <cstdint>
+#include <span>
 #include <string>
 
 #include "platform/display/display.h"
@@ -13,6 +15,8 @@ namespace vex {
 void writePng(const std::string& path, const Display& display, int page);
 // The same, enlarged.
 void writePng(const std::string& path, const Display& display, int page, PictureScale scale);
+// An RGB picture (three bytes a pixel, row by row) as a PNG; throws as above.
+void writePng(const std::string& path, std::span<const std::uint8_t> rgb, int width, int height);
 
 // The page's text cells: 25 lines of UTF-8, each with every column (trailing blanks kept) and
 // a newline.

@@ -2,11 +2,12 @@
 # A demo replayed in the window plays the same run as headless, frame for frame (only the
 # clock readings differ: the window's clock is the real one), whatever keys are pressed
 # meanwhile. Without an audio device the game still runs, with one warning line. F12 saves a
-# screenshot and Ctrl+F8 mutes; Ctrl+C ends a run at once with status 0.
+# screenshot at native size and at 4:3 in the pictures folder, and Ctrl+F8 mutes; Ctrl+C ends a
+# run at once with status 0. A video of the window's run keeps the run's own time.
 source "$(dirname "$0")/common.bash"
 demo=$data/demos/short.demo
 
-timeout 120 "$vexshard" --headless --replay "$demo" --trace headless.jsonl \
+timeout 120 "$vexshard" --headless --replay "$demo" --trace headless.jsonl --audio-out headless.wav \
   || fail "headless run: status $?"
 
 cat > session.sh <<'INNER'
@@ -14,8 +15,8 @@ set -u
 vexshard=$1
 demo=$2
 source "$3/wait.bash"
-export ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=no-such-driver
-"$vexshard" --replay "$demo" --trace window.jsonl > out.txt 2> err.txt &
+export ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=no-such-driver XDG_PICTURES_DIR=$PWD/pictures
+"$vexshard" --replay "$demo" --trace window.jsonl --video-out window.mp4 > out.txt 2> err.txt &
 pid=$!
 wait_for 30 has_window || echo "no window" >> err.txt
 wid=$(window_id)
@@ -32,7 +33,8 @@ xdotool key F12
 wait_for 20 file_has err.txt 'screenshot saved as' || true
 xdotool key ctrl+F8
 wait_for 20 file_has err.txt 'sound muted' || true
-wait_for 30 ended $pid || kill $pid
+# The end includes rendering the run's video.
+wait_for 90 ended $pid || kill $pid
 wait $pid
 echo $? > status.txt
 
@@ -46,7 +48,7 @@ wait $pid
 echo $? > interrupted_status.txt
 INNER
 
-timeout 90 xvfb-run -a -s "-screen 0 1024x768x24" bash session.sh "$vexshard" "$demo" "$e2e" \
+timeout 180 xvfb-run -a -s "-screen 0 1024x768x24" bash session.sh "$vexshard" "$demo" "$e2e" \
   || fail "session failed"
 [ "$(cat status.txt)" = 0 ] || fail "replay exit status $(cat status.txt): $(cat err.txt)"
 [ "$(cat interrupted_status.txt)" = 0 ] || fail "Ctrl+C: status $(cat interrupted_status.txt)"
@@ -59,9 +61,16 @@ cmp -s <(strip_clock headless.jsonl) <(strip_clock window.jsonl) \
 grep -c . err.txt > /dev/null
 [ "$(grep -vc 'screenshot saved as\|sound muted' err.txt)" -eq 1 ] \
   || fail "expected one warning line about audio: $(cat err.txt)"
-shot=$(sed -n 's/^vexshard: screenshot saved as //p' err.txt)
-[ -f "$shot" ] || fail "no F12 screenshot: $(cat err.txt)"
+shot=$(sed -n 's/^vexshard: screenshot saved as \(.*\) and .*/\1/p' err.txt)
+wide=$(sed -n 's/^vexshard: screenshot saved as .* and //p' err.txt)
+[ -f "$shot" ] && [ -f "$wide" ] || fail "no F12 screenshots: $(cat err.txt)"
+[ "$(dirname "$shot")" = "$work/pictures/vexshard" ] || fail "screenshot folder $(dirname "$shot")"
 case "$(basename "$shot")" in vexshard-2*.png) ;; *) fail "screenshot name $shot" ;; esac
 [ "$(identify -format '%wx%h' "$shot")" = 320x200 ] || fail "screenshot size"
+[ "$(identify -format '%wx%h' "$wide")" = 1280x960 ] || fail "4:3 screenshot size"
+frames=$(( ($(soxi -s headless.wav) + 799) / 800 ))
+counted=$(ffprobe -v error -count_frames -select_streams v -show_entries stream=nb_read_frames \
+  -of default=nw=1:nk=1 window.mp4)
+[ "$counted" = "$frames" ] || fail "window video has $counted pictures, the run took $frames"
 grep -q 'sound muted' err.txt || fail "Ctrl+F8 did not mute: $(cat err.txt)"
 echo "ok"

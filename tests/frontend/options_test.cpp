@@ -83,6 +83,30 @@ TEST(Options, AFileNameMayHoldColons) {
   EXPECT_EQ(parsed.options->screenshots.at(0).path, "shots/a:b.png");
 }
 
+TEST(Options, ReadsFrameRangesAndVideoOptions) {
+  const ParsedCommandLine parsed =
+      parse({"--headless", "--screenshot", "1-80:shots/f%05d.png", "--text-dump", "7-7:t%d.txt",
+             "--screenshot-scale", "3", "--video-out", "clip.WebM", "--video-size", "1920x1080"});
+  ASSERT_TRUE(parsed.options) << parsed.error;
+  const Options& o = *parsed.options;
+  const CaptureRequest shots{CaptureRequest::When::frame, 1, "shots/f%05d.png", 80};
+  EXPECT_EQ(o.screenshots, std::vector<CaptureRequest>{shots});
+  EXPECT_EQ(shots.pathFor(42), "shots/f00042.png");
+  EXPECT_EQ(o.textDumps.at(0).pathFor(7), "t7.txt");
+  EXPECT_EQ(o.screenshotScale, 3);
+  EXPECT_EQ(o.videoOutPath, "clip.WebM");
+  EXPECT_EQ(o.videoWidth, 1920);
+  EXPECT_EQ(o.videoHeight, 1080);
+}
+
+TEST(Options, VideoDefaultsTo960x720) {
+  const ParsedCommandLine parsed = parse({"--headless", "--video-out", "clip.mp4"});
+  ASSERT_TRUE(parsed.options) << parsed.error;
+  EXPECT_EQ(parsed.options->videoWidth, 960);
+  EXPECT_EQ(parsed.options->videoHeight, 720);
+  EXPECT_FALSE(parsed.options->screenshotScale);
+}
+
 TEST(Options, ReplayReadsTheDemoAtOnce) {
   const std::string path = VEX_TEST_DATA_DIR "/demos/short.demo";
   const ParsedCommandLine parsed = parse({"--headless", "--replay", path});
@@ -158,6 +182,19 @@ TEST(Options, BadCommandLinesEndWithTwoAndOneLine) {
       {{"--screenshot", "123456789012345678901234567890:a.png"},
        "\"123456789012345678901...\" is not a frame number"},
       {{"--text-dump", "-2:a.txt"}, "--text-dump: \"-2\" is not a frame number"},
+      {{"--screenshot", "5-3:f%d.png"}, "\"5-3\" is not a frame number"},
+      {{"--screenshot", "0-3:f%d.png"}, "\"0-3\" is not a frame number"},
+      {{"--screenshot", "1-3:f.png"}, "\"f.png\" needs exactly one %d"},
+      {{"--screenshot", "1-3:f%d-%d.png"}, "needs exactly one %d"},
+      {{"--text-dump", "1-3:f%s.txt"}, "only %d, %0Nd (N up to 9) and %% may follow a %"},
+      {{"--screenshot-scale", "0"}, "--screenshot-scale"},
+      {{"--screenshot-scale", "17"}, "--screenshot-scale"},
+      {{"--video-out", "clip.avi"}, "--video-out: \"clip.avi\" must end in .mp4 or .webm"},
+      {{"--video-out", "clip"}, "must end in .mp4 or .webm"},
+      {{"--video-size", "961x720"}, "--video-size: \"961x720\" is not WxH with even sizes"},
+      {{"--video-size", "960"}, "is not WxH"},
+      {{"--video-size", "8x6"}, "is not WxH"},
+      {{"--video-size", "9000x720"}, "is not WxH"},
       {{"--replay", "/nonexistent/x.demo"}, "/nonexistent/x.demo: cannot be read"},
       {{"--replay", VEX_TEST_DATA_DIR "/demos/malformed.demo"}, "malformed.demo:3:"},
   };

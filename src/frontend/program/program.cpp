@@ -1,8 +1,8 @@
 #include "frontend/program/program.h"
 
 #include <chrono>
+#include <cstdlib>
 #include <ctime>
-#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -13,9 +13,12 @@
 #include "frontend/frame_pacer.h"
 #include "frontend/harness.h"
 #include "frontend/play_control.h"
+#include "frontend/progress_line.h"
 #include "frontend/program/settings.h"
 #include "frontend/program/window_commands.h"
 #include "frontend/rushable_services.h"
+#include "frontend/screenshots.h"
+#include "frontend/video_recording.h"
 #include "frontend/window_audio_capture.h"
 #include "output/screenshot.h"
 #include "output/wav_writer.h"
@@ -70,55 +73,116 @@ std::optional<double> replaySeed(const Options& options) {
   return options.replay->clock;
 }
 
-int runHeadless(const Options& options) {
+// The file is opened before play, so a bad path stops the program before anything runs.
+std::unique_ptr<VideoRecording> openVideo(const Options& options) {
+  if (!options.videoOutPath) return nullptr;
+  const VideoFormat format{options.videoWidth, options.videoHeight, 60,
+                           static_cast<int>(speakerSampleRateHz)};
+  return std::make_unique<VideoRecording>(*options.videoOutPath, format);
+}
+
+// How many frames a render is expected to run, for its progress line.
+std::optional<long> expectedFrames(const Options& options) {
+  if (options.frameLimit) return options.frameLimit;
+  if (options.replay && !options.replay->frames.empty()) return options.replay->frames.back().frame;
+  return std::nullopt;
+}
+
+// The speaker's samples handed on to the video as they are rendered; kept whole only when the
+// run's sound file needs them too.
+class SampleFeed {
+ public:
+  SampleFeed(std::vector<std::int16_t>& samples, VideoRecording* video, bool keepAll)
+      : samples_(samples), video_(video), keepAll_(keepAll) {}
+  void operator()() {
+    if (video_ == nullptr) return;
+    video_->addSamples(std::span(samples_).subspan(fed_));
+    fed_ = samples_.size();
+    if (!keepAll_) {
+      samples_.clear();
+      fed_ = 0;
+    }
+  }
+
+ private:
+  std::vector<std::int16_t>& samples_;
+  VideoRecording* video_;
+  bool keepAll_;
+  std::size_t fed_ = 0;
+};
+
+int runHeadless(const Options& options, std::unique_ptr<VideoRecording> video) {
   RunParts parts;
   VirtualClock clock(options.replay ? options.replay->clock : options.clock);
   std::vector<std::int16_t> samples;
-  std::unique_ptr<SoundSystem> sound =
-      makeVirtualSound(clock, options.audioOutPath ? &samples : nullptr);
+  const bool captured = options.audioOutPath || video;
+  std::unique_ptr<SoundSystem> sound = makeVirtualSound(clock, captured ? &samples : nullptr);
   sound->setMuted(options.mute);
   CueRecordingSound cues(sound->speaker());
   SeedingRandom random(parts.random, replaySeed(options));
   Harness harness(options, parts.display, clock, parts.keyboard, cues, random);
   Game game{GameState{}, Platform{parts.display, cues, clock, random, parts.keyboard, harness}};
   harness.attach(game.state);
+  SampleFeed feed(samples, video.get(), options.audioOutPath.has_value());
+  std::optional<ProgressLine> progress;
+  if (video) {
+    clock.setMoveObserver([&](double to) { video->showUntil(to, parts.display); });
+    progress.emplace(expectedFrames(options));
+  }
   const double frameSeconds = options.fps > 0 ? 1.0 / options.fps : 0.0;
   harness.setBetweenFrames([&] {
     clock.advance(frameSeconds);
     sound->catchUp();
+    feed();
+    if (progress) progress->update(harness.framesRun());
   });
   playGame(game, harness, *sound);
   sound->catchUp();
   sound->stopAll();
+  feed();
+  progress.reset();
+  if (video) video->finish(clock.elapsedSeconds(), parts.display);
   writeRunOutputs(options, harness, samples);
   return exitSuccess;
 }
 
-std::string screenshotName() {
+// The window's run as a video: its demo rendered again on virtual time once play is over, so
+// the video keeps the run's own 60 frames a second whatever the window managed to draw.
+void renderWindowRunVideo(const Options& options, const Demo& demo, int framesRun,
+                          std::unique_ptr<VideoRecording> video) {
+  Options render;
+  render.headless = true;
+  render.replay = demo;
+  render.frameLimit = framesRun;
+  render.fps = options.fps;
+  render.mute = options.mute;
+  render.videoOutPath = options.videoOutPath;
+  runHeadless(render, std::move(video));
+}
+
+std::string screenshotStamp() {
   const std::time_t now = std::time(nullptr);
   char stamp[32];
   std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::localtime(&now));
-  std::string name = std::string("vexshard-") + stamp + ".png";
-  for (int n = 2; std::filesystem::exists(name); ++n) {
-    name = std::string("vexshard-") + stamp + "-" + std::to_string(n) + ".png";
-  }
-  return name;
+  return stamp;
 }
 
 // The window's events, as the running game hears them.
 class WindowEvents : public WindowListener {
  public:
-  WindowEvents(Harness& harness, PlayControl& control, const Display& display)
-      : harness_(harness), control_(control), display_(display) {}
+  WindowEvents(Harness& harness, PlayControl& control, const Display& display,
+               std::optional<int> screenshotScale)
+      : harness_(harness), control_(control), display_(display), scale_(screenshotScale) {}
 
   void keyBytes(std::span<const std::uint8_t> bytes) override { harness_.keyBytes(bytes); }
   void closeRequested() override { throw EndRequested{}; }
   void muteToggled() override { control_.toggleMute(); }
   void screenshotRequested() override {
-    const std::string name = screenshotName();
     try {
-      writePng(name, display_, display_.visiblePage());
-      control_.notify("screenshot saved as " + std::filesystem::absolute(name).string());
+      const std::vector<std::string> paths =
+          saveWindowScreenshot(display_, screenshotFolder(std::getenv), screenshotStamp(),
+                               scale_.value_or(windowScreenshotScale));
+      control_.notify("screenshot saved as " + paths[0] + " and " + paths[1]);
     } catch (const std::exception& error) {
       control_.notify(error.what());
     }
@@ -134,6 +198,7 @@ class WindowEvents : public WindowListener {
   Harness& harness_;
   PlayControl& control_;
   const Display& display_;
+  std::optional<int> scale_;
 };
 
 // The window run as the play control drives it between frames.
@@ -210,7 +275,14 @@ PlayControl::Setup playSetup(const Options& options, const FileSettings& setting
           settings.pauseOnFocusLoss.value_or(false)};
 }
 
-int runInWindow(const Options& options, const FileSettings& settings) {
+// What a window run leaves for a video made of it afterwards.
+struct WindowRun {
+  Demo demo;
+  int framesRun = 0;
+};
+
+int runInWindow(const Options& options, const FileSettings& settings,
+                std::optional<WindowRun>& run) {
   std::string problem;
   std::unique_ptr<SdlWindow> window = SdlWindow::open(
       {options.scale, options.fullscreen, options.filter == ScaleFilter::sharp, settings.bindings},
@@ -236,7 +308,7 @@ int runInWindow(const Options& options, const FileSettings& settings) {
   harness.attach(game.state);
   WindowPlayHost host(*window, parts.display, *sound, {gameClock, speaker}, options.fps);
   PlayControl control(playSetup(options, settings), host);
-  WindowEvents events(harness, control, parts.display);
+  WindowEvents events(harness, control, parts.display, options.screenshotScale);
   host.listen(events);
   clock.setIdleHook(IdlePresenter(host, control));
   harness.setBetweenFrames([&] { control.betweenFrames(harness.framesRun(), harness.playOver()); });
@@ -246,6 +318,7 @@ int runInWindow(const Options& options, const FileSettings& settings) {
   writeRunOutputs(options, harness, audio.render(clock.monotonicSeconds()));
   if (audio.overflowed())
     std::cerr << "vexshard: the sound file stops early: the run was too long\n";
+  run = WindowRun{harness.recordedDemo(), harness.framesRun()};
   return exitSuccess;
 }
 
@@ -292,7 +365,17 @@ int runProgram(int argc, const char* const* argv) {
   if (!settings) return exitUsage;
   installInterruptHandler();
   try {
-    return options.headless ? runHeadless(options) : runInWindow(options, *settings);
+    std::unique_ptr<VideoRecording> video = openVideo(options);
+    if (options.headless) return runHeadless(options, std::move(video));
+    std::optional<WindowRun> run;
+    const int status = runInWindow(options, *settings, run);
+    if (video && run && interruptRequested()) {
+      // Ctrl+C asked to stop now, not to sit through a render; the unfinished file goes.
+      std::cerr << "vexshard: " << *options.videoOutPath << " not written: interrupted\n";
+    } else if (video && run) {
+      renderWindowRunVideo(options, run->demo, run->framesRun, std::move(video));
+    }
+    return status;
   } catch (const IllegalFunctionCall& error) {
     std::cerr << "vexshard: " << error.report() << "\n";
     return exitFailure;

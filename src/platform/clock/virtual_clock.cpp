@@ -41,11 +41,16 @@ void VirtualClock::advance(double seconds) {
   if (!(seconds >= 0.0) || !std::isfinite(seconds)) {
     throw std::invalid_argument("a clock advances by a finite, non-negative time");
   }
-  elapsed_ += seconds;
+  moveTo(elapsed_ + seconds);
 }
 
 void VirtualClock::advanceTo(double elapsedSeconds) {
-  if (elapsedSeconds > elapsed_ && std::isfinite(elapsedSeconds)) elapsed_ = elapsedSeconds;
+  if (elapsedSeconds > elapsed_ && std::isfinite(elapsedSeconds)) moveTo(elapsedSeconds);
+}
+
+void VirtualClock::moveTo(double elapsedSeconds) {
+  if (moveObserver_ && elapsedSeconds > elapsed_) moveObserver_(elapsedSeconds);
+  elapsed_ = elapsedSeconds;
 }
 
 }  // namespace vex

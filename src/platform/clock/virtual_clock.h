@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <utility>
 
 #include "platform/services.h"
 
@@ -27,10 +29,18 @@ class VirtualClock : public ClockService {
   void advanceTo(double elapsedSeconds);
   double elapsedSeconds() const { return elapsed_; }
   std::int64_t ticksElapsed() const;
+  // Told each time the clock is about to move on, with the elapsed time it moves to, while
+  // elapsedSeconds() still reads the time it leaves: what was shown until then held till now.
+  void setMoveObserver(std::function<void(double toElapsedSeconds)> observer) {
+    moveObserver_ = std::move(observer);
+  }
 
  private:
   double start_;
+  void moveTo(double elapsedSeconds);
+
   double elapsed_ = 0.0;
+  std::function<void(double)> moveObserver_;
 };
 
 }  // namespace vex

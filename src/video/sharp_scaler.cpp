@@ -1,0 +1,128 @@
+#include "video/sharp_scaler.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace vex {
+
+FrameArea fourByThreeArea(int frameWidth, int frameHeight) {
+  if (frameWidth <= 0 || frameHeight <= 0) return {};
+  const auto even = [](int value) { return value - value % 2; };
+  int width = frameWidth;
+  int height = even(width * 3 / 4);
+  if (height > frameHeight) {
+    height = frameHeight;
+    width = even(height * 4 / 3);
+  }
+  return {even((frameWidth - width) / 2), even((frameHeight - height) / 2), width, height};
+}
+
+// Each target pixel takes the enlarged pixels it covers by the share it covers (at most two
+// source pixels as long as the target is not smaller), so every source pixel ends up with the
+// same total: rows stay equally tall. In whole numbers, so every run scales alike.
+std::vector<SharpScaler::Tap> SharpScaler::axisTaps(int source, int target) {
+  const long factor = std::max(1, (target + source - 1) / source);
+  const long enlarged = source * factor;
+  std::vector<Tap> taps(static_cast<std::size_t>(target));
+  for (long x = 0; x < target; ++x) {
+    // Positions in 1/target of an enlarged pixel.
+    const long first = x * enlarged / (factor * target);
+    const long seam = (first + 1) * factor * target;
+    const long end = (x + 1) * enlarged;
+    Tap& tap = taps[static_cast<std::size_t>(x)];
+    tap.first = tap.second = static_cast<int>(first);
+    if (end > seam && first + 1 < source) {
+      tap.second = static_cast<int>(first + 1);
+      tap.secondWeight = static_cast<int>(((end - seam) * weightOne + enlarged / 2) / enlarged);
+    }
+  }
+  return taps;
+}
+
+SharpScaler::SharpScaler(int sourceWidth, int sourceHeight, int targetWidth, int targetHeight)
+    : sourceWidth_(sourceWidth), sourceHeight_(sourceHeight) {
+  if (sourceWidth < 1 || sourceHeight < 1 || targetWidth < 1 || targetHeight < 1) {
+    throw std::invalid_argument("a picture to scale has at least one pixel each way");
+  }
+  columns_ = axisTaps(sourceWidth, targetWidth);
+  rows_ = axisTaps(sourceHeight, targetHeight);
+  for (auto& row : scaledRows_) row.resize(static_cast<std::size_t>(targetWidth));
+  rowValues_.resize(static_cast<std::size_t>(sourceWidth));
+}
+
+namespace {
+
+// a + (b - a) * weight, rounded: it stays within 16 bits, so the compiler can do many at once.
+std::int16_t blend(int a, int b, int weight) {
+  return static_cast<std::int16_t>(a + (((b - a) * weight + SharpScaler::weightOne / 2) >> 7));
+}
+static_assert(SharpScaler::weightOne == 1 << 7);
+
+}  // namespace
+
+void SharpScaler::scaleRow(const std::uint8_t* sourceRow, const ChannelTable& values,
+                           std::vector<std::int16_t>& out) {
+  // Each source pixel looked up once, not once for every target pixel it reaches.
+  for (std::size_t x = 0; x < rowValues_.size(); ++x) rowValues_[x] = values[sourceRow[x]];
+  for (std::size_t x = 0; x < columns_.size(); ++x) {
+    const Tap& tap = columns_[x];
+    out[x] = blend(rowValues_[static_cast<std::size_t>(tap.first)],
+                   rowValues_[static_cast<std::size_t>(tap.second)], tap.secondWeight);
+  }
+}
+
+const std::vector<std::int16_t>& SharpScaler::rowFor(int sourceRow,
+                                                     std::span<const std::uint8_t> indices,
+                                                     const ChannelTable& values) {
+  for (std::size_t slot = 0; slot < 2; ++slot) {
+    if (scaledRowIndex_[slot] == sourceRow) return scaledRows_[slot];
+  }
+  // Rows are asked for in ascending order, so the older of the two is the one to replace.
+  const auto slot = static_cast<std::size_t>(nextSlot_);
+  nextSlot_ = 1 - nextSlot_;
+  scaleRow(
+      indices.data() + static_cast<std::size_t>(sourceRow) * static_cast<std::size_t>(sourceWidth_),
+      values, scaledRows_[slot]);
+  scaledRowIndex_[slot] = sourceRow;
+  return scaledRows_[slot];
+}
+
+void SharpScaler::scale(std::span<const std::uint8_t> indices, const ChannelTable& values,
+                        std::uint8_t* target, int stride, int step) {
+  if (indices.size() <
+      static_cast<std::size_t>(sourceWidth_) * static_cast<std::size_t>(sourceHeight_)) {
+    throw std::invalid_argument("the picture to scale is smaller than its size says");
+  }
+  scaledRowIndex_ = {-1, -1};  // the picture or the table differs from the last call's
+  const auto width = columns_.size();
+  for (std::size_t y = 0; y < rows_.size(); ++y) {
+    const Tap& tap = rows_[y];
+    const std::int16_t* upper = rowFor(tap.first, indices, values).data();
+    const std::int16_t* lower = rowFor(tap.second, indices, values).data();
+    const int take = tap.secondWeight;
+    std::uint8_t* out = target + static_cast<std::ptrdiff_t>(y) * stride;
+    const auto mix = [&](std::size_t x) {
+      return static_cast<std::uint8_t>(blend(upper[x], lower[x], take));
+    };
+    if (step == 1) {
+      for (std::size_t x = 0; x < width; ++x)
+        out[x] = mix(x);  // the video's planes: kept simple to vectorise
+    } else {
+      for (std::size_t x = 0; x < width; ++x) out[x * static_cast<std::size_t>(step)] = mix(x);
+    }
+  }
+}
+
+RgbImage sharpScale(std::span<const std::uint8_t> indices, int sourceWidth, int sourceHeight,
+                    const std::array<ChannelTable, 3>& palette, int width, int height) {
+  RgbImage scaled{width, height,
+                  std::vector<std::uint8_t>(static_cast<std::size_t>(width) * 3 *
+                                            static_cast<std::size_t>(height))};
+  SharpScaler scaler(sourceWidth, sourceHeight, width, height);
+  for (std::size_t channel = 0; channel < 3; ++channel) {
+    scaler.scale(indices, palette[channel], scaled.rgb.data() + channel, width * 3, 3);
+  }
+  return scaled;
+}
+
+}  // namespace vex

@@ -1,0 +1,76 @@
+// The sharp enlargement of a picture, done on the CPU for videos and enlarged screenshots: a
+// whole-factor nearest-neighbour enlargement that covers the target, then one smooth step down
+// to it, so every source row and column ends up equally wide.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace vex {
+
+// The value of one channel (red, or luma, ...) for each colour index of a picture.
+using ChannelTable = std::array<std::uint8_t, 256>;
+
+// An RGB picture, three bytes a pixel, row by row.
+struct RgbImage {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint8_t> rgb;
+};
+
+// The largest 4:3 area centred in a frame, in even numbers (as 4:2:0 colour needs) when the
+// frame's sizes are even.
+struct FrameArea {
+  int x = 0, y = 0, width = 0, height = 0;
+  bool operator==(const FrameArea&) const = default;
+};
+FrameArea fourByThreeArea(int frameWidth, int frameHeight);
+
+// Scales colour-index pictures of one size to another, one channel at a time; the per-column
+// and per-row weights are worked out once, so a video scales every frame with one scaler.
+class SharpScaler {
+ public:
+  // Sizes from 1 up; an axis whose target is a whole multiple of the source is only repeated.
+  SharpScaler(int sourceWidth, int sourceHeight, int targetWidth, int targetHeight);
+
+  // One channel of the picture (sourceWidth x sourceHeight indices, row by row): each
+  // pixel's value from values, written every step bytes along a target row, rows stride bytes
+  // apart.
+  void scale(std::span<const std::uint8_t> indices, const ChannelTable& values,
+             std::uint8_t* target, int stride, int step = 1);
+
+  // How one target pixel is sampled along an axis: from source pixels first and second, the
+  // second weighted by secondWeight out of weightOne.
+  struct Tap {
+    int first = 0;
+    int second = 0;
+    int secondWeight = 0;
+  };
+  // Fine enough for 8-bit channels, small enough that a blend stays in 16-bit arithmetic.
+  static constexpr int weightOne = 128;
+  static std::vector<Tap> axisTaps(int source, int target);
+
+ private:
+  void scaleRow(const std::uint8_t* sourceRow, const ChannelTable& values,
+                std::vector<std::int16_t>& out);
+  const std::vector<std::int16_t>& rowFor(int sourceRow, std::span<const std::uint8_t> indices,
+                                          const ChannelTable& values);
+
+  int sourceWidth_;
+  int sourceHeight_;
+  std::vector<Tap> columns_;
+  std::vector<Tap> rows_;
+  // The last two source rows scaled across, and which they are.
+  std::array<std::vector<std::int16_t>, 2> scaledRows_;
+  std::array<int, 2> scaledRowIndex_{-1, -1};
+  int nextSlot_ = 0;
+  std::vector<std::int16_t> rowValues_;  // one source row's values
+};
+
+// An indexed picture in the given red, green and blue tables, scaled to width x height.
+RgbImage sharpScale(std::span<const std::uint8_t> indices, int sourceWidth, int sourceHeight,
+                    const std::array<ChannelTable, 3>& palette, int width, int height);
+
+}  // namespace vex

@@ -1,0 +1,99 @@
+#include "video/sharp_scaler.h"
+
+#include <gtest/gtest.h>
+
+#include <numeric>
+
+namespace vex {
+namespace {
+
+TEST(SharpScaler, AWholeFactorOnlyRepeatsPixels) {
+  const std::vector<SharpScaler::Tap> taps = SharpScaler::axisTaps(4, 12);
+  for (int x = 0; x < 12; ++x) {
+    EXPECT_EQ(taps[static_cast<std::size_t>(x)].first, x / 3) << x;
+    EXPECT_EQ(taps[static_cast<std::size_t>(x)].secondWeight, 0) << x;
+  }
+}
+
+// Over all target pixels, the weight each source pixel gets: equal for every source pixel is
+// what keeps every row equally tall.
+std::vector<int> weightPerSource(int source, int target) {
+  std::vector<int> weights(static_cast<std::size_t>(source));
+  for (const SharpScaler::Tap& tap : SharpScaler::axisTaps(source, target)) {
+    weights[static_cast<std::size_t>(tap.first)] += SharpScaler::weightOne - tap.secondWeight;
+    weights[static_cast<std::size_t>(tap.second)] += tap.secondWeight;
+  }
+  return weights;
+}
+
+struct AxisCase {
+  int source;
+  int target;
+};
+
+TEST(SharpScaler, EverySourceRowGetsTheSameShare) {
+  const AxisCase cases[] = {{200, 720}, {200, 960},  {200, 240}, {320, 1280},
+                            {640, 960}, {200, 1080}, {640, 320}};
+  for (const AxisCase& c : cases) {
+    const std::vector<int> weights = weightPerSource(c.source, c.target);
+    const int share = c.target * SharpScaler::weightOne / c.source;
+    for (std::size_t i = 0; i < weights.size(); ++i) {
+      // The weights are whole numbers: each of a row's few target pixels may round by one.
+      EXPECT_NEAR(weights[i], share, 2) << c.source << " to " << c.target << ", source pixel " << i;
+    }
+    EXPECT_EQ(std::accumulate(weights.begin(), weights.end(), 0),
+              c.target * SharpScaler::weightOne);
+    // A seam is blended over one target pixel at most.
+    int blended = 0;
+    for (const SharpScaler::Tap& tap : SharpScaler::axisTaps(c.source, c.target)) {
+      blended += tap.secondWeight != 0 ? 1 : 0;
+    }
+    EXPECT_LE(blended, c.source) << c.source << " to " << c.target;
+  }
+}
+
+ChannelTable identity() {
+  ChannelTable table{};
+  for (std::size_t i = 0; i < table.size(); ++i) table[i] = static_cast<std::uint8_t>(i);
+  return table;
+}
+
+TEST(SharpScaler, OnlyTheSeamsBetweenEnlargedRowsAreBlended) {
+  // 2 rows to 3: enlarged to 4 rows (2 each), then 4 to 3: the middle row mixes both.
+  const std::vector<std::uint8_t> source{0, 255};
+  std::vector<std::uint8_t> target(3);
+  SharpScaler(1, 2, 1, 3).scale(source, identity(), target.data(), 1);
+  EXPECT_EQ(target, (std::vector<std::uint8_t>{0, 128, 255}));
+}
+
+TEST(SharpScaler, LooksColoursUpAndScalesIntoAStridedFrame) {
+  const std::vector<std::uint8_t> source{1, 2};
+  const std::array<ChannelTable, 3> palette{ChannelTable{0, 10, 40}, ChannelTable{0, 20, 50},
+                                            ChannelTable{0, 30, 60}};
+  const RgbImage scaled = sharpScale(source, 2, 1, palette, 4, 2);
+  const std::vector<std::uint8_t> row{10, 20, 30, 10, 20, 30, 40, 50, 60, 40, 50, 60};
+  std::vector<std::uint8_t> both = row;
+  both.insert(both.end(), row.begin(), row.end());
+  EXPECT_EQ(scaled.rgb, both);
+  std::vector<std::uint8_t> frame(2 * 6, 7);  // rows of 4 bytes and 2 spare
+  SharpScaler(2, 1, 4, 2).scale(source, palette[0], frame.data(), 6);
+  EXPECT_EQ(frame, (std::vector<std::uint8_t>{10, 10, 40, 40, 7, 7, 10, 10, 40, 40, 7, 7}));
+}
+
+struct AreaCase {
+  int width, height;
+  FrameArea area;
+};
+
+TEST(SharpScaler, FourByThreeAreaIsCentred) {
+  const AreaCase cases[] = {{960, 720, {0, 0, 960, 720}},
+                            {1920, 1080, {240, 0, 1440, 1080}},
+                            {800, 800, {0, 100, 800, 600}},
+                            {0, 720, {}}};
+  for (const AreaCase& c : cases) {
+    EXPECT_EQ(fourByThreeArea(c.width, c.height), c.area) << c.width << "x" << c.height;
+  }
+}
+
+}  // namespace
+}  // namespace vex
