@@ -5,6 +5,8 @@
 #include <fstream>
 #include <map>
 
+#include "support/scratch_folder.h"
+
 namespace vex {
 namespace {
 
@@ -39,14 +41,9 @@ TEST(Screenshots, ReadsThePicturesFolderFromUserDirs) {
 class ScreenshotFolder : public ::testing::Test {
  protected:
   void SetUp() override {
-    root = fs::temp_directory_path() /
-           ("vexshard-shots-" +
-            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(root);
     fs::create_directories(root / "home/.config");
     variables["HOME"] = (root / "home").string();
   }
-  void TearDown() override { fs::remove_all(root); }
 
   fs::path folder() {
     return screenshotFolder([this](const char* name) -> const char* {
@@ -55,7 +52,8 @@ class ScreenshotFolder : public ::testing::Test {
     });
   }
 
-  fs::path root;
+  ScratchFolder scratch{"vexshard-shots-"};
+  const fs::path& root = scratch.path();
   std::map<std::string, std::string> variables;
 };
 

@@ -4,6 +4,8 @@
 
 #include <filesystem>
 
+#include "support/scratch_folder.h"
+
 namespace vex {
 namespace {
 
@@ -11,16 +13,8 @@ namespace fs = std::filesystem;
 
 class VideoRecordingTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    folder = fs::temp_directory_path() /
-             ("vexshard-video-" +
-              std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(folder);
-    fs::create_directories(folder);
-  }
-  void TearDown() override { fs::remove_all(folder); }
-
-  fs::path folder;
+  ScratchFolder scratch{"vexshard-video-"};
+  const fs::path& folder = scratch.path();
   Display display;
   static constexpr VideoFormat small{64, 48, 60, 48000};
 };
