@@ -31,16 +31,25 @@ class MacroText {
     length_ += static_cast<std::size_t>(writeIntegerText(whole, buffer_ + length_));
     return *this;
   }
+  // A position as number() writes it, held within farOff pixels of the field: a shape drawn
+  // that far off reaches no pixel of the page, so it shows the same nothing as its true place,
+  // while the number stays a 16-bit integer however far the object has gone.
+  MacroText& coordinate(double value) {
+    if (!(value > -farOff)) return number(-farOff);  // NaN too: nowhere near the page
+    return number(value < fieldSpan + farOff ? value : fieldSpan + farOff);
+  }
   std::string_view view() const { return {buffer_, length_}; }
 
  private:
+  static constexpr double farOff = 1000;
+  static constexpr double fieldSpan = 320;  // the wider of the page's sides
   char buffer_[96];
   std::size_t length_ = 0;
 };
 
 MacroText positionText(float x, float y) {
   MacroText macro;
-  macro.text("B M").number(x).text(",").number(y);
+  macro.text("B M").coordinate(x).text(",").coordinate(y);
   return macro;
 }
 
@@ -61,7 +70,7 @@ MacroText shipPosition(const GameState& s) {
   if (std::floor(static_cast<double>(s.shipX)) < 0) {
     // A leading sign would make the pair a relative move from wherever the pen stands. Place the
     // ship at its true spot instead: absolute to x 0, then an exact unscaled, unturned step left.
-    macro.text("S4TA0B M 0,").number(s.shipY).text("B M").number(s.shipX).text(",+0");
+    macro.text("S4TA0B M 0,").coordinate(s.shipY).text("B M").coordinate(s.shipX).text(",+0");
   } else {
     macro = positionText(s.shipX, s.shipY);
   }

@@ -36,6 +36,12 @@ TEST(PositionStrings, ShipAsTheGameWritesIt) {
       {320.4f, 200.6f, 5.625f, "B M 320, 200TA 5"},
       // Left of the field: placed absolutely, then an exact step left, not a relative move.
       {-2.5f, 50, 90, "S4TA0B M 0, 50B M-3,+0TA 90"},
+      // Far off the page, however far: a place as far off as any shape can be drawn from.
+      {1.0e6f, 100, 0, "B M 1320, 100TA 0"},
+      {40000, -3.0e38f, 0, "B M 1320,-1000TA 0"},
+      {-1.0e9f, 2.0e5f, 0, "S4TA0B M 0, 1320B M-1000,+0TA 0"},
+      {1320.5f, -1000.5f, 0, "B M 1320,-1000TA 0"},
+      {1319.5f, -999.5f, 0, "B M 1319,-1000TA 0"},
   };
   for (const ShipCase& c : cases) {
     EXPECT_EQ(shipPositionString(shipAt(c.x, c.y, c.heading)), c.expected)
@@ -181,6 +187,21 @@ TEST_F(RenderedFrame, ShipLeftOfTheFieldDrawnWhereItIs) {
   EXPECT_GT(edgePixels, 0);
   for (int y = 90; y < 110; ++y) {
     for (int x = 150; x < 170; ++x) ASSERT_EQ(visibleAt(x, y), 0) << "nothing at the centre";
+  }
+}
+
+TEST_F(RenderedFrame, ShipFarOutsideTheFieldIsNotOnThePage) {
+  GameState& s = world.state();
+  s.rockTable[1].active = 0;
+  const float places[][2] = {{35000, 100}, {-35000, 100}, {160, 40000}, {160, -1.0e20f},
+                             {340, 100},   {-20, 100},    {160, 1000},  {3.0e38f, -3.0e38f}};
+  for (const auto& place : places) {
+    s.shipX = place[0];
+    s.shipY = place[1];
+    renderFrame(world.state(), world.display);
+    for (std::uint8_t pixel : world.display.visiblePixels().subspan(320 * 16, 320 * 160)) {
+      ASSERT_EQ(pixel, 0) << "ship at " << place[0] << ", " << place[1];
+    }
   }
 }
 

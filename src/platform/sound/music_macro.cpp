@@ -108,6 +108,16 @@ int numberInRange(MacroReader& reader, long low, long high, std::string_view mac
   return static_cast<int>(*value);
 }
 
+// The length of a note or pause with the dots that follow it; one too long for the player to
+// time stops the reading at its first dot.
+double timedLength(MacroReader& reader, int tempo, int length, std::string_view macro) {
+  reader.peek();
+  const std::size_t dotsStart = reader.position();
+  const std::optional<double> seconds = noteSeconds(tempo, length, reader.dots());
+  if (!seconds) failMacro(macro, dotsStart);
+  return *seconds;
+}
+
 void appendNote(std::vector<SoundEntry>& entries, int frequencyHz, double seconds,
                 Articulation articulation) {
   // Normal sounds 7/8 and rests 1/8; staccato 3/4 and 1/4; legato the whole length.
@@ -154,7 +164,7 @@ void readNote(char letter, MacroReader& reader, const MusicState& state,
   if (reader.digitAhead()) {
     length = numberInRange(reader, longestLength, shortestLength, macro);
   }
-  const double seconds = noteSeconds(state.tempo, length, reader.dots());
+  const double seconds = timedLength(reader, state.tempo, length, macro);
   const int frequency =
       noteFrequencyHz(semitone / semitonesPerOctave, semitone % semitonesPerOctave);
   appendNote(entries, frequency, seconds, state.articulation);
@@ -178,7 +188,7 @@ void readCommand(MacroReader& reader, MusicState& state, std::vector<SoundEntry>
       return;
     case 'P': {
       const int length = numberInRange(reader, longestLength, shortestLength, macro);
-      entries.push_back({0, noteSeconds(state.tempo, length, reader.dots())});
+      entries.push_back({0, timedLength(reader, state.tempo, length, macro)});
       return;
     }
     default:
@@ -199,9 +209,12 @@ int noteFrequencyHz(int octave, int semitone) {
   return shift == 0 ? hz : (hz + (1 << (shift - 1))) >> shift;
 }
 
-double noteSeconds(int tempo, int lengthDenominator, int dots) {
+std::optional<double> noteSeconds(int tempo, int lengthDenominator, int dots) {
   double seconds = 240.0 / (static_cast<double>(tempo) * lengthDenominator);
-  for (int i = 0; i < dots; ++i) seconds *= 1.5;
+  for (int i = 0; i < dots; ++i) {
+    seconds *= 1.5;
+    if (seconds > longestNoteSeconds) return std::nullopt;
+  }
   return seconds;
 }
 

@@ -2,6 +2,7 @@
 // lasts from one string to the next.
 #pragma once
 
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -27,6 +28,9 @@ struct SoundEntry {
 };
 
 inline constexpr double toneTicksPerSecond = 18.2;
+inline constexpr double longestToneTicks = 65535.0;
+// No note or pause may last longer than the longest tone: the player times nothing longer.
+inline constexpr double longestNoteSeconds = longestToneTicks / toneTicksPerSecond;
 inline constexpr int lowestOctave = 0;
 inline constexpr int highestOctave = 6;
 
@@ -34,8 +38,9 @@ inline constexpr int highestOctave = 6;
 // 2^(6 - octave), halves rounded up.
 int noteFrequencyHz(int octave, int semitone);
 
-// 240 / (tempo x n) seconds, each dot making it half as long again.
-double noteSeconds(int tempo, int lengthDenominator, int dots);
+// 240 / (tempo x n) seconds, each dot making it half as long again; none when that is longer
+// than longestNoteSeconds.
+std::optional<double> noteSeconds(int tempo, int lengthDenominator, int dots);
 
 // The entries a string queues, in order. The state changes only when the whole string is valid;
 // otherwise IllegalFunctionCall("playMacro", the string) is thrown.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 #include <string>
 #include <vector>
@@ -85,6 +86,7 @@ TEST(MusicMacro, CommandsAndNoteForms) {
       {"ML O2 B#", {{523, 0.5}}},
       {"ML T240 C", {{1047, 0.25}}},
       {"ML T32 L1 C", {{1047, 7.5}}},
+      {"ML T32 L1 C...............", {{1047, 7.5 * std::pow(1.5, 15)}}},  // the longest note
       {"P4", {{0, 0.5}}},
       {"MS P8.", {{0, 0.375}}},
       {"MN C", {{1047, 0.4375}, {0, 0.0625}}},
@@ -118,6 +120,8 @@ TEST(MusicMacro, BadStringsRaiseIllegalFunctionCallAndChangeNothing) {
       "L0", "L65", "L", "P0", "P65", "C0", "C65",                           // length
       "T31", "T256", "T",                                                   // tempo
       "O0 C-", "O6 B#",                                                     // off the scale
+      "C" + std::string(90, '.'), "T32 L1 C" + std::string(16, '.'),        // longer than the
+      "T32 P1" + std::string(16, '.'), "MB C" + std::string(5000, '.'),     // longest tone
   };
   // clang-format on
   for (const std::string& macro : bad) {
@@ -147,6 +151,7 @@ TEST(MusicMacro, AnErrorNamesWhereTheReadingStopped) {
       {"T", 1},            // a number is missing at the end
       {"L 65", 2},         //
       {"O6 C B#", 7},      // off the scale: after the sharp
+      {"T32 L1 C ................", 9},  // longer than the longest tone: at its first dot
   };
   for (const StopCase& c : cases) {
     MusicState state;
