@@ -133,12 +133,12 @@ void Harness::capture(CaptureRequest::When when, int frame) {
 }
 
 void Harness::writeTrace(int frame, std::optional<std::uint8_t> scanCode) {
-  std::vector<std::string> cues = sound_.takeCues();
-  std::optional<RecordTable<RockRecord>> placed = std::exchange(placed_, std::nullopt);
-  if (!trace_) return;
-  TraceFrame record{frame,  clock_.clockSeconds(), scanCode,
-                    state_, std::move(placed),     std::move(cues)};
-  trace_->write(record);
+  if (trace_) {
+    const RecordTable<RockRecord>* placed = placed_ ? &*placed_ : nullptr;
+    trace_->write({frame, clock_.clockSeconds(), scanCode, state_, placed, sound_.cues()});
+  }
+  sound_.clearCues();
+  placed_.reset();
 }
 
 }  // namespace vex

@@ -22,8 +22,6 @@ void CueRecordingSound::tone(int frequencyHz, float durationTicks) {
   inner_.tone(frequencyHz, durationTicks);
 }
 
-std::vector<std::string> CueRecordingSound::takeCues() { return std::exchange(cues_, {}); }
-
 void SeedingRandom::seedRandom(double seed) {
   const double used = fixedSeed_.value_or(seed);
   seedUsed_ = used;

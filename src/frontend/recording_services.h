@@ -19,8 +19,9 @@ class CueRecordingSound : public SoundService {
   explicit CueRecordingSound(SoundService& inner) : inner_(inner) {}
   void playMacro(std::string_view macro) override;
   void tone(int frequencyHz, float durationTicks) override;
-  // The cues started since the last call, in order.
-  std::vector<std::string> takeCues();
+  // The cues started since the last clearCues(), in order.
+  const std::vector<std::string>& cues() const { return cues_; }
+  void clearCues() { cues_.clear(); }  // keeps the memory, so a frame's cues need none
 
  private:
   SoundService& inner_;

@@ -1,103 +1,134 @@
 #include "frontend/trace.h"
 
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+
 #include <charconv>
 #include <stdexcept>
 
 namespace vex {
+namespace {
 
-using Json = nlohmann::ordered_json;
+// Long enough for any single's shortest form ("-1.1754944e-38" is 14 characters).
+constexpr std::size_t singleTextCapacity = 24;
+
+using Writer = rapidjson::Writer<rapidjson::StringBuffer>;
+
+// RapidJSON would widen a single to double and print that; the trace writes the single's own
+// shortest form, as a raw number.
+// The single's shortest round-trip text in out; its length.
+std::size_t writeShortestSingle(float value, char (&out)[singleTextCapacity]) {
+  return static_cast<std::size_t>(std::to_chars(out, out + singleTextCapacity, value).ptr - out);
+}
+
+void single(Writer& out, const char* key, float value) {
+  char text[singleTextCapacity];
+  const std::size_t length = writeShortestSingle(value, text);
+  out.Key(key);
+  out.RawValue(text, length, rapidjson::kNumberType);
+}
+
+void integer(Writer& out, const char* key, int value) {
+  out.Key(key);
+  out.Int(value);
+}
+
+void rock(Writer& out, const RockRecord& r) {
+  out.StartObject();
+  single(out, "x", r.x);
+  single(out, "y", r.y);
+  single(out, "dx", r.dx);
+  single(out, "dy", r.dy);
+  single(out, "angle", r.angle);
+  integer(out, "spin", r.spin);
+  integer(out, "size", r.size);
+  integer(out, "active", r.active);
+  out.EndObject();
+}
+
+void shot(Writer& out, const ShotRecord& s) {
+  out.StartObject();
+  single(out, "x", s.x);
+  single(out, "y", s.y);
+  integer(out, "radius", s.radius);
+  single(out, "dx", s.dx);
+  single(out, "dy", s.dy);
+  integer(out, "active", s.active);
+  out.EndObject();
+}
+
+template <class Record, class Write>
+void table(Writer& out, const char* key, const RecordTable<Record>& records, Write write) {
+  out.Key(key);
+  out.StartArray();
+  for (const Record& record : records.entries()) write(out, record);
+  out.EndArray();
+}
+
+void state(Writer& out, const GameState& s) {
+  single(out, "shipX", s.shipX);
+  single(out, "shipY", s.shipY);
+  integer(out, "shipRadius", s.shipRadius);
+  single(out, "shipVX", s.shipVX);
+  single(out, "shipVY", s.shipVY);
+  single(out, "shipHeading", s.shipHeading);
+  integer(out, "shipPresent", s.shipPresent);
+  integer(out, "lives", s.lives);
+  integer(out, "keyLeft", s.keyLeft);
+  integer(out, "keyRight", s.keyRight);
+  integer(out, "keyThrust", s.keyThrust);
+  integer(out, "keyFire", s.keyFire);
+  integer(out, "runState", s.runState);
+  integer(out, "score", s.score);
+  integer(out, "level", s.level);
+  integer(out, "bonusPoints", s.bonusPoints);
+  table(out, "rocks", s.rockTable, rock);
+  table(out, "shots", s.shotTable, shot);
+}
+
+void record(Writer& out, const TraceFrame& frame) {
+  out.StartObject();
+  integer(out, "frame", frame.frame);
+  single(out, "clock", frame.clock);
+  if (frame.scanCode) integer(out, "scanCode", *frame.scanCode);
+  if (frame.state != nullptr) state(out, *frame.state);
+  if (frame.placed != nullptr) table(out, "placed", *frame.placed, rock);
+  out.Key("cues");
+  out.StartArray();
+  for (const std::string& cue : frame.cues) {
+    out.String(cue.data(), static_cast<rapidjson::SizeType>(cue.size()));
+  }
+  out.EndArray();
+  out.EndObject();
+}
+
+}  // namespace
 
 std::string shortestSingleText(float value) {
-  char text[32];
-  auto result = std::to_chars(text, text + sizeof text, value);
-  return std::string(text, result.ptr);
+  char text[singleTextCapacity];
+  return std::string(text, writeShortestSingle(value, text));
 }
 
-namespace {
-// The JSON writer prints doubles in a form that is not always the shortest for a single, so a
-// single travels as a string behind this mark, and traceLine() takes off the quotes. The mark
-// is a control character, which no other string of a record holds.
-constexpr char singleMark = '\x01';
-constexpr std::string_view escapedMark = "\"\\u0001";
-}  // namespace
+struct TraceFormatter::Json {
+  rapidjson::StringBuffer buffer;
+  Writer writer{buffer};
+};
 
-Json jsonSingle(float value) { return Json(singleMark + shortestSingleText(value)); }
+TraceFormatter::TraceFormatter() : json_(std::make_unique<Json>()) {}
+TraceFormatter::~TraceFormatter() = default;
 
-std::string traceLine(const Json& record) {
-  const std::string dumped = record.dump();
-  std::string out;
-  out.reserve(dumped.size());
-  std::size_t from = 0;
-  for (std::size_t at; (at = dumped.find(escapedMark, from)) != std::string::npos;) {
-    const std::size_t start = at + escapedMark.size();
-    const std::size_t end = dumped.find('"', start);
-    out.append(dumped, from, at - from);
-    out.append(dumped, start, end - start);
-    from = end + 1;
-  }
-  out.append(dumped, from);
-  return out;
+std::string_view TraceFormatter::line(const TraceFrame& frame) {
+  json_->buffer.Clear();  // keeps its memory for the next record
+  json_->writer.Reset(json_->buffer);
+  record(json_->writer, frame);
+  json_->buffer.Put('\n');
+  return {json_->buffer.GetString(), json_->buffer.GetSize()};
 }
 
-namespace {
-
-Json rockJson(const RockRecord& rock) {
-  return Json{{"x", jsonSingle(rock.x)},
-              {"y", jsonSingle(rock.y)},
-              {"dx", jsonSingle(rock.dx)},
-              {"dy", jsonSingle(rock.dy)},
-              {"angle", jsonSingle(rock.angle)},
-              {"spin", rock.spin},
-              {"size", rock.size},
-              {"active", rock.active}};
-}
-
-Json shotJson(const ShotRecord& shot) {
-  return Json{{"x", jsonSingle(shot.x)},   {"y", jsonSingle(shot.y)},   {"radius", shot.radius},
-              {"dx", jsonSingle(shot.dx)}, {"dy", jsonSingle(shot.dy)}, {"active", shot.active}};
-}
-
-template <class Record, class ToJson>
-Json tableJson(const RecordTable<Record>& table, ToJson toJson) {
-  Json out = Json::array();
-  for (int i = 1; i <= table.upper(); ++i) out.push_back(toJson(table[i]));
-  return out;
-}
-
-void addState(Json& out, const GameState& s) {
-  out["shipX"] = jsonSingle(s.shipX);
-  out["shipY"] = jsonSingle(s.shipY);
-  out["shipRadius"] = s.shipRadius;
-  out["shipVX"] = jsonSingle(s.shipVX);
-  out["shipVY"] = jsonSingle(s.shipVY);
-  out["shipHeading"] = jsonSingle(s.shipHeading);
-  out["shipPresent"] = s.shipPresent;
-  out["lives"] = s.lives;
-  out["keyLeft"] = s.keyLeft;
-  out["keyRight"] = s.keyRight;
-  out["keyThrust"] = s.keyThrust;
-  out["keyFire"] = s.keyFire;
-  out["runState"] = s.runState;
-  out["score"] = s.score;
-  out["level"] = s.level;
-  out["bonusPoints"] = s.bonusPoints;
-  out["rocks"] = tableJson(s.rockTable, rockJson);
-  out["shots"] = tableJson(s.shotTable, shotJson);
-}
-
-}  // namespace
-
-Json traceRecord(const TraceFrame& frame) {
-  Json out = Json::object();
-  out["frame"] = frame.frame;
-  out["clock"] = jsonSingle(frame.clock);
-  if (frame.scanCode) out["scanCode"] = *frame.scanCode;
-  if (frame.state != nullptr) addState(out, *frame.state);
-  if (frame.placed) out["placed"] = tableJson(*frame.placed, rockJson);
-  Json cues = Json::array();
-  for (const std::string& cue : frame.cues) cues.push_back(cue);
-  out["cues"] = std::move(cues);
-  return out;
+std::string traceLine(const TraceFrame& frame) {
+  TraceFormatter formatter;
+  const std::string_view line = formatter.line(frame);
+  return std::string(line.substr(0, line.size() - 1));
 }
 
 TraceWriter::TraceWriter(const std::string& path) : path_(path), out_(path, std::ios::binary) {
@@ -105,7 +136,8 @@ TraceWriter::TraceWriter(const std::string& path) : path_(path), out_(path, std:
 }
 
 void TraceWriter::write(const TraceFrame& frame) {
-  out_ << traceLine(traceRecord(frame)) << '\n';
+  const std::string_view line = formatter_.line(frame);
+  out_.write(line.data(), static_cast<std::streamsize>(line.size()));
   if (!out_) throw std::runtime_error(path_ + ": cannot be written");
 }
 

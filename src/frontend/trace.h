@@ -4,12 +4,11 @@
 
 #include <cstdint>
 #include <fstream>
+#include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
-#include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "driver/state/game_state.h"
 
@@ -18,22 +17,34 @@ namespace vex {
 // The shortest decimal text that reads back (as a single) to exactly this value.
 std::string shortestSingleText(float value);
 
-// A JSON value standing for a single; traceLine() writes it as shortestSingleText(value).
-nlohmann::ordered_json jsonSingle(float value);
-
 struct TraceFrame {
   int frame = 0;
   float clock = 0;
   std::optional<std::uint8_t> scanCode;  // none in frame 0
   const GameState* state = nullptr;
-  std::optional<RecordTable<RockRecord>> placed;
-  std::vector<std::string> cues;
+  const RecordTable<RockRecord>* placed = nullptr;  // only in a frame where a level started
+  std::span<const std::string> cues;
 };
 
-nlohmann::ordered_json traceRecord(const TraceFrame& frame);
+// Formats records into one buffer it keeps, so a record costs no heap allocation once the
+// buffer has grown to a record's size.
+class TraceFormatter {
+ public:
+  TraceFormatter();
+  ~TraceFormatter();
+  TraceFormatter(const TraceFormatter&) = delete;
+  TraceFormatter& operator=(const TraceFormatter&) = delete;
+
+  // The record as one line of JSON with its newline; valid until the next call.
+  std::string_view line(const TraceFrame& frame);
+
+ private:
+  struct Json;
+  std::unique_ptr<Json> json_;
+};
 
 // A record as one line of JSON (without the newline), singles in their shortest form.
-std::string traceLine(const nlohmann::ordered_json& record);
+std::string traceLine(const TraceFrame& frame);
 
 // Writes records to a file, one line each, as they come.
 class TraceWriter {
@@ -45,6 +56,7 @@ class TraceWriter {
  private:
   std::string path_;
   std::ofstream out_;
+  TraceFormatter formatter_;
 };
 
 }  // namespace vex

@@ -9,11 +9,22 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace vex {
 namespace {
 
-std::string dumped(float value) { return traceLine(jsonSingle(value)); }
+// A single as a record writes it: the clock of a record without a state.
+std::string dumped(float value) {
+  TraceFrame frame;
+  frame.clock = value;
+  const std::string line = traceLine(frame);
+  const std::string head = R"({"frame":0,"clock":)";
+  const std::string tail = R"(,"cues":[]})";
+  EXPECT_EQ(line.rfind(head, 0), 0u) << line;
+  EXPECT_EQ(line.substr(line.size() - tail.size()), tail) << line;
+  return line.substr(head.size(), line.size() - head.size() - tail.size());
+}
 
 int significantDigits(const std::string& text) {
   std::string mantissa = text.substr(0, text.find_first_of("eE"));
@@ -90,8 +101,9 @@ GameState smallState() {
 
 TEST(TraceRecord, HasItsFieldsInOrder) {
   const GameState state = smallState();
-  RecordTable<RockRecord> placed = state.rockTable;
-  const TraceFrame frame{7, 43200.25f, std::uint8_t{0x4B}, &state, placed, {"cueFire"}};
+  const RecordTable<RockRecord> placed = state.rockTable;
+  const std::vector<std::string> cues{"cueFire"};
+  const TraceFrame frame{7, 43200.25f, std::uint8_t{0x4B}, &state, &placed, cues};
   const std::string expected =
       R"({"frame":7,"clock":43200.25,"scanCode":75,"shipX":160,"shipY":100.5,)"
       R"("shipRadius":4,"shipVX":0,"shipVY":0,"shipHeading":270,"shipPresent":1,)"
@@ -105,17 +117,17 @@ TEST(TraceRecord, HasItsFieldsInOrder) {
       R"({"x":0,"y":0,"radius":0,"dx":0,"dy":0,"active":0}],)"
       R"("placed":[{"x":10,"y":20,"dx":0.5,"dy":-0.5,"angle":359,"spin":-1,"size":30,)"
       R"("active":1}],"cues":["cueFire"]})";
-  EXPECT_EQ(traceLine(traceRecord(frame)), expected);
+  EXPECT_EQ(traceLine(frame), expected);
 }
 
 TEST(TraceRecord, FrameZeroHasNoScanCodeAndPlacedOnlyWhenGiven) {
   const GameState state = smallState();
-  const TraceFrame frame{0, 3.13f, std::nullopt, &state, std::nullopt, {}};
-  const nlohmann::ordered_json record = traceRecord(frame);
-  EXPECT_FALSE(record.contains("scanCode"));
-  EXPECT_FALSE(record.contains("placed"));
-  EXPECT_EQ(record["cues"], nlohmann::ordered_json::array());
-  EXPECT_EQ(traceLine(record).rfind(R"({"frame":0,"clock":3.13,"shipX")", 0), 0u);
+  const TraceFrame frame{0, 3.13f, std::nullopt, &state, nullptr, {}};
+  const std::string line = traceLine(frame);
+  EXPECT_EQ(line.find("scanCode"), std::string::npos);
+  EXPECT_EQ(line.find("placed"), std::string::npos);
+  EXPECT_EQ(line.substr(line.size() - 12), R"(],"cues":[]})");
+  EXPECT_EQ(line.rfind(R"({"frame":0,"clock":3.13,"shipX")", 0), 0u);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace vex {
@@ -36,6 +37,11 @@ class RecordTable {
   int upper() const { return entries_.empty() ? 0 : static_cast<int>(entries_.size()) - 1; }
   Record& operator[](int index) { return entries_.at(static_cast<std::size_t>(index)); }
   const Record& operator[](int index) const { return entries_.at(static_cast<std::size_t>(index)); }
+  // Entries 1 to upper(), for a pass over the whole table without a check per entry.
+  std::span<Record> entries() { return std::span(entries_).subspan(entries_.empty() ? 0 : 1); }
+  std::span<const Record> entries() const {
+    return std::span(entries_).subspan(entries_.empty() ? 0 : 1);
+  }
   bool operator==(const RecordTable&) const = default;
 
  private:
