@@ -14,7 +14,7 @@ namespace {
 
 constexpr std::size_t oneSecond = vex::speakerSampleRateHz;
 
-void renderCueSecond(benchmark::State& state) {
+void BM_AudioSecond(benchmark::State& state) {
   vex::MusicState music;
   const std::vector<vex::SoundEntry> entries = vex::parseMusicMacro(vex::cueTitle, music);
   std::vector<std::int16_t> out(oneSecond);
@@ -29,9 +29,9 @@ void renderCueSecond(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(oneSecond));
 }
-BENCHMARK(renderCueSecond)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AudioSecond)->Unit(benchmark::kMicrosecond);
 
-void naiveSquareSecond(benchmark::State& state) {
+void BM_NaiveSquareSecond(benchmark::State& state) {
   std::vector<std::int16_t> out(oneSecond);
   const double dt = 262.0 / vex::speakerSampleRateHz;
   for (auto _ : state) {
@@ -46,6 +46,6 @@ void naiveSquareSecond(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(oneSecond));
 }
-BENCHMARK(naiveSquareSecond)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_NaiveSquareSecond)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -91,6 +91,7 @@ void Display::enterMode(int mode, int activePage, int visiblePage) {
   blankCells_.assign(cellCount, blankCell());
   cells_.assign(pages, blankCells_);
   fillSeen_.clear();
+  forgetKeptMacros();
   cursorRow_ = 1;
   cursorColumn_ = 1;
   pastRowEnd_ = false;

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -33,6 +34,14 @@ struct PenState {
   int colour = 15;
   int pixelX() const;  // floor of the position
   int pixelY() const;
+};
+
+// One command of a macro string as read: what it does and its numbers.
+struct MacroCommand {
+  enum class Op : std::uint8_t { blind, keepPen, moveTo, moveBy, scale, turn, colour, fill };
+  Op op;
+  int a;
+  int b;
 };
 
 class Display {
@@ -103,9 +112,29 @@ class Display {
   // Reused by the flood fill so a fill does not allocate once the page has been filled before.
   std::vector<std::int32_t> fillStack_;
   std::vector<std::uint8_t> fillSeen_;
-  int trigAngle_ = -1;  // the angle cosine_ and sine_ belong to
-  double cosine_ = 1.0;
-  double sine_ = 0.0;
+
+  // The rotation of each whole angle, worked out when first needed.
+  struct Turn {
+    double cosine = 1.0;
+    double sine = 0.0;
+    bool known = false;
+  };
+  const Turn& turnOf(int angle);
+  std::array<Turn, 361> turns_{};
+
+  // The commands of the strings drawn lately; a frame draws the same shape strings every time.
+  struct KeptMacro {
+    std::string text;
+    std::vector<MacroCommand> commands;
+    std::uint32_t uses = 0;
+    std::uint64_t stamp = 0;  // when it was read
+    bool valid = false;
+  };
+  static constexpr std::uint32_t keptUsesCap = 1U << 20;
+  KeptMacro& keptMacro(std::string_view macro, bool& found);
+  void forgetKeptMacros();
+  std::array<KeptMacro, 16> kept_;
+  std::uint64_t keptStamp_ = 0;
 };
 
 // The 16-colour palette, index 0 to 15, as the screenshots write it.

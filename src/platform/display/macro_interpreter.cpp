@@ -1,4 +1,6 @@
 // The graphics macro-string interpreter: pen moves, lines, scale, rotation, colour and fill.
+// A string is read into commands as it is carried out; the commands of a string drawn often
+// are kept, so drawing it again carries them out without reading it again.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -39,151 +41,78 @@ std::int64_t minorOffset(std::int64_t i, std::int64_t minorSpan, std::int64_t st
   return (2 * i * minorSpan + steps) / (2 * steps);
 }
 
+// The string being read. Blanks and tabs are skipped before every character looked at, digits
+// included, so "1 2" reads as 12.
+class MacroCursor {
+ public:
+  explicit MacroCursor(std::string_view text)
+      : begin_(text.data()), at_(text.data()), end_(text.data() + text.size()) {}
+
+  // The next character after any blanks; a 0 at the end, which no command or number takes.
+  char peek() {
+    while (at_ != end_ && isBlank(*at_)) ++at_;
+    return at_ == end_ ? '\0' : *at_;
+  }
+  bool atEnd() {
+    peek();
+    return at_ == end_;
+  }
+  void skip() { ++at_; }
+  // Where the reading stands, from 0.
+  std::size_t position() const { return static_cast<std::size_t>(at_ - begin_); }
+
+ private:
+  const char* begin_;
+  const char* at_;
+  const char* end_;
+};
+
+using Op = MacroCommand::Op;
+
 }  // namespace
 
-// Reads one macro string left to right and applies each command to the display's pen and
-// active page. Prefixes B and N live only as long as the string.
+// Carries out commands on the display's pen and active page. Prefixes B and N live only as long
+// as the string.
 class MacroInterpreter {
  public:
-  MacroInterpreter(Display& display, std::string_view macro)
+  explicit MacroInterpreter(Display& display)
       : display_(display),
         pen_(display.pen_),
         screen_(screenMode(display.mode_)),
-        page_(display.pixels_[static_cast<std::size_t>(display.activePage_)].data()),
-        macro_(macro) {}
+        page_(display.pixels_[static_cast<std::size_t>(display.activePage_)].data()) {}
 
-  void run() {
-    while (nextNonBlank()) command(upperCase(macro_[position_++]));
+  void execute(const MacroCommand& command) {
+    switch (command.op) {
+      case Op::blind:
+        blindNext_ = true;
+        return;
+      case Op::keepPen:
+        returnNext_ = true;
+        return;
+      case Op::moveTo:
+        finishMove(std::int64_t{command.a} * 256 + 128, std::int64_t{command.b} * 256 + 128);
+        return;
+      case Op::moveBy:
+        moveBy(command.a, command.b);
+        return;
+      case Op::scale:
+        pen_.scale = command.a;
+        return;
+      case Op::turn:
+        pen_.rotated = true;
+        pen_.angle = command.a;
+        return;
+      case Op::colour:
+        pen_.colour = command.a;
+        return;
+      case Op::fill:
+        floodFill(static_cast<std::uint8_t>(command.a), static_cast<std::uint8_t>(command.b));
+        pen_.colour = command.a;
+        return;
+    }
   }
 
  private:
-  // The reading stops where it is, or at a value it has read whole and found out of range.
-  [[noreturn]] void fail() const { failAt(position_); }
-  [[noreturn]] void failAt(std::size_t at) const {
-    throw IllegalFunctionCall("drawMacro", std::string(macro_), at);
-  }
-
-  // Skips blanks and tabs; false at the end of the string.
-  bool nextNonBlank() {
-    while (position_ < macro_.size() && isBlank(macro_[position_])) ++position_;
-    return position_ < macro_.size();
-  }
-
-  bool numberFollows() {
-    if (!nextNonBlank()) return false;
-    const char c = macro_[position_];
-    return isDigit(c) || c == '+' || c == '-';
-  }
-
-  // An optional sign and digits, blanks allowed anywhere between them.
-  int readNumber() {
-    if (!nextNonBlank()) fail();
-    bool negative = false;
-    if (macro_[position_] == '+' || macro_[position_] == '-') {
-      negative = macro_[position_] == '-';
-      ++position_;
-    }
-    if (!nextNonBlank() || !isDigit(macro_[position_])) fail();
-    int magnitude = 0;
-    while (nextNonBlank() && isDigit(macro_[position_])) {
-      magnitude = magnitude * 10 + (macro_[position_++] - '0');
-      if (magnitude > numberMax + 1) fail();
-    }
-    if (!negative && magnitude > numberMax) fail();
-    return negative ? -magnitude : magnitude;
-  }
-
-  int readNumberInRange(int low, int high) {
-    nextNonBlank();
-    const std::size_t start = position_;
-    const int value = readNumber();
-    if (value < low || value > high) failAt(start);
-    return value;
-  }
-
-  void expect(char wanted) {
-    if (!nextNonBlank() || upperCase(macro_[position_]) != wanted) fail();
-    ++position_;
-  }
-
-  // A move without a number moves 1.
-  int stepCount() { return numberFollows() ? readNumber() : 1; }
-
-  void command(char letter) {
-    switch (letter) {
-      case 'B':
-        blindNext_ = true;
-        break;
-      case 'N':
-        returnNext_ = true;
-        break;
-      case 'M':
-        moveCommand();
-        break;
-      case 'U':
-        moveBy(0, -stepCount());
-        break;
-      case 'D':
-        moveBy(0, stepCount());
-        break;
-      case 'L':
-        moveBy(-stepCount(), 0);
-        break;
-      case 'R':
-        moveBy(stepCount(), 0);
-        break;
-      case 'S':
-        pen_.scale = readNumberInRange(1, 255);
-        break;
-      case 'T':
-        turnCommand();
-        break;
-      case 'C':
-        pen_.colour = readNumberInRange(0, screen_.maxColour);
-        break;
-      case 'P':
-        fillCommand();
-        break;
-      default:
-        failAt(position_ - 1);  // at the letter itself
-    }
-  }
-
-  // The sign rule: only a sign before the first number makes the pair relative.
-  void moveCommand() {
-    if (!nextNonBlank()) fail();
-    const bool relative = macro_[position_] == '+' || macro_[position_] == '-';
-    const int x = readNumber();
-    expect(',');
-    const int y = readNumber();
-    if (relative) {
-      moveBy(x, y);
-    } else {
-      moveTo(x, y);
-    }
-  }
-
-  void turnCommand() {
-    expect('A');
-    int angle = readNumberInRange(-360, 360);
-    if (angle < 0) angle += 360;
-    pen_.rotated = true;
-    pen_.angle = angle;
-  }
-
-  void fillCommand() {
-    const int paint = readNumberInRange(0, screen_.maxColour);
-    expect(',');
-    const int border = readNumberInRange(0, screen_.maxColour);
-    floodFill(static_cast<std::uint8_t>(paint), static_cast<std::uint8_t>(border));
-    pen_.colour = paint;
-  }
-
-  // Absolute moves are neither scaled nor turned and centre the pen in its pixel.
-  void moveTo(int x, int y) {
-    finishMove(std::int64_t{x} * 256 + 128, std::int64_t{y} * 256 + 128);
-  }
-
   void moveBy(int dx, int dy) {
     std::int64_t sx = dx;
     std::int64_t sy = dy;
@@ -196,23 +125,14 @@ class MacroInterpreter {
       finishMove(pen_.x256 + sx * 256, pen_.y256 + sy * 256);
       return;
     }
-    updateTrig();
+    const Display::Turn& turn = display_.turnOf(pen_.angle);
     const double aspect = screen_.aspect256 / 256.0;
     const double x = static_cast<double>(sx);
     const double y = static_cast<double>(sy);
-    const double turnedX = x * display_.cosine_ + y * display_.sine_ / aspect;
-    const double turnedY = y * display_.cosine_ - x * display_.sine_ * aspect;
+    const double turnedX = x * turn.cosine + y * turn.sine / aspect;
+    const double turnedY = y * turn.cosine - x * turn.sine * aspect;
     finishMove(pen_.x256 + roundToNearest(turnedX * 256.0),
                pen_.y256 + roundToNearest(turnedY * 256.0));
-  }
-
-  // Computed once per angle; the same angle always gives the same bits.
-  void updateTrig() {
-    if (display_.trigAngle_ == pen_.angle) return;
-    const double radians = pen_.angle * (pi / 180.0);
-    display_.cosine_ = std::cos(radians);
-    display_.sine_ = std::sin(radians);
-    display_.trigAngle_ = pen_.angle;
   }
 
   void finishMove(std::int64_t x256, std::int64_t y256) {
@@ -375,15 +295,199 @@ class MacroInterpreter {
   PenState& pen_;
   const ScreenMode& screen_;
   std::uint8_t* page_;
-  std::string_view macro_;
-  std::size_t position_ = 0;
   bool blindNext_ = false;
   bool returnNext_ = false;
 };
 
+namespace {
+
+// Reads a string into commands, handing each to the interpreter as soon as it is read, so a
+// bad letter stops the string where it stands, after what came before it was drawn.
+class MacroReader {
+ public:
+  MacroReader(std::string_view macro, int maxColour, MacroInterpreter& interpreter,
+              std::vector<MacroCommand>& commands)
+      : macro_(macro),
+        cursor_(macro),
+        maxColour_(maxColour),
+        interpreter_(interpreter),
+        commands_(commands) {}
+
+  void run() {
+    while (!cursor_.atEnd()) {
+      const char letter = upperCase(cursor_.peek());
+      cursor_.skip();
+      command(letter);
+    }
+  }
+
+ private:
+  // The reading stops where it is, or at a value it has read whole and found out of range.
+  [[noreturn]] void fail() const { failAt(cursor_.position()); }
+  [[noreturn]] void failAt(std::size_t at) const {
+    throw IllegalFunctionCall("drawMacro", std::string(macro_), at);
+  }
+
+  void emit(Op op, int a = 0, int b = 0) {
+    const MacroCommand command{op, a, b};
+    commands_.push_back(command);
+    interpreter_.execute(command);
+  }
+
+  bool numberFollows() {
+    const char c = cursor_.peek();
+    return isDigit(c) || c == '+' || c == '-';
+  }
+
+  // An optional sign and digits, blanks allowed anywhere between them.
+  int readNumber() {
+    char c = cursor_.peek();
+    const bool negative = c == '-';
+    if (c == '+' || c == '-') {
+      cursor_.skip();
+      c = cursor_.peek();
+    }
+    if (!isDigit(c)) fail();
+    int magnitude = 0;
+    do {
+      magnitude = magnitude * 10 + (c - '0');
+      cursor_.skip();
+      if (magnitude > numberMax + 1) fail();  // just after the digit too many
+      c = cursor_.peek();
+    } while (isDigit(c));
+    if (!negative && magnitude > numberMax) fail();
+    return negative ? -magnitude : magnitude;
+  }
+
+  int readNumberInRange(int low, int high) {
+    cursor_.peek();
+    const std::size_t start = cursor_.position();
+    const int value = readNumber();
+    if (value < low || value > high) failAt(start);
+    return value;
+  }
+
+  void expect(char wanted) {
+    if (upperCase(cursor_.peek()) != wanted) fail();
+    cursor_.skip();
+  }
+
+  // A move without a number moves 1.
+  int stepCount() { return numberFollows() ? readNumber() : 1; }
+
+  void command(char letter) {
+    switch (letter) {
+      case 'B':
+        return emit(Op::blind);
+      case 'N':
+        return emit(Op::keepPen);
+      case 'M':
+        return moveCommand();
+      case 'U':
+        return emit(Op::moveBy, 0, -stepCount());
+      case 'D':
+        return emit(Op::moveBy, 0, stepCount());
+      case 'L':
+        return emit(Op::moveBy, -stepCount(), 0);
+      case 'R':
+        return emit(Op::moveBy, stepCount(), 0);
+      case 'S':
+        return emit(Op::scale, readNumberInRange(1, 255));
+      case 'T':
+        return turnCommand();
+      case 'C':
+        return emit(Op::colour, readNumberInRange(0, maxColour_));
+      case 'P':
+        return fillCommand();
+      default:
+        failAt(cursor_.position() - 1);  // at the letter itself
+    }
+  }
+
+  // The sign rule: only a sign before the first number makes the pair relative.
+  void moveCommand() {
+    const char first = cursor_.peek();
+    const bool relative = first == '+' || first == '-';
+    const int x = readNumber();
+    expect(',');
+    const int y = readNumber();
+    emit(relative ? Op::moveBy : Op::moveTo, x, y);
+  }
+
+  void turnCommand() {
+    expect('A');
+    int angle = readNumberInRange(-360, 360);
+    if (angle < 0) angle += 360;
+    emit(Op::turn, angle);
+  }
+
+  void fillCommand() {
+    const int paint = readNumberInRange(0, maxColour_);
+    expect(',');
+    const int border = readNumberInRange(0, maxColour_);
+    emit(Op::fill, paint, border);
+  }
+
+  std::string_view macro_;
+  MacroCursor cursor_;
+  int maxColour_;
+  MacroInterpreter& interpreter_;
+  std::vector<MacroCommand>& commands_;
+};
+
+}  // namespace
+
+// Computed once per angle; the same angle always gives the same bits.
+const Display::Turn& Display::turnOf(int angle) {
+  Turn& turn = turns_[static_cast<std::size_t>(angle)];
+  if (!turn.known) {
+    const double radians = angle * (pi / 180.0);
+    turn = Turn{std::cos(radians), std::sin(radians), true};
+  }
+  return turn;
+}
+
+// A string seen before is found by its text; a new one takes the place of the least used,
+// the oldest among equals, so the strings a frame draws every time stay while its position
+// strings, each drawn once, take turns in the rest.
+Display::KeptMacro& Display::keptMacro(std::string_view macro, bool& found) {
+  for (KeptMacro& entry : kept_) {
+    if (entry.valid && entry.text.size() == macro.size() && entry.text == macro) {
+      if (entry.uses < keptUsesCap) ++entry.uses;
+      found = true;
+      return entry;
+    }
+  }
+  found = false;
+  return *std::min_element(kept_.begin(), kept_.end(), [](const KeptMacro& a, const KeptMacro& b) {
+    return a.uses < b.uses || (a.uses == b.uses && a.stamp < b.stamp);
+  });
+}
+
 void Display::drawMacro(std::string_view macro) {
   if (mode_ == 0) throw IllegalFunctionCall("drawMacro", std::string(macro));
-  MacroInterpreter(*this, macro).run();
+  MacroInterpreter interpreter(*this);
+  bool found = false;
+  KeptMacro& entry = keptMacro(macro, found);
+  if (found) {
+    for (const MacroCommand& command : entry.commands) interpreter.execute(command);
+    return;
+  }
+  entry.valid = false;  // until the whole string has been read
+  entry.commands.clear();
+  MacroReader(macro, screenMode(mode_).maxColour, interpreter, entry.commands).run();
+  entry.text.assign(macro);
+  entry.uses = 0;
+  entry.stamp = ++keptStamp_;
+  entry.valid = true;
+}
+
+// The colours a string may name depend on the mode, so a mode change reads every string anew.
+void Display::forgetKeptMacros() {
+  for (KeptMacro& entry : kept_) {
+    entry.valid = false;
+    entry.uses = 0;
+  }
 }
 
 }  // namespace vex

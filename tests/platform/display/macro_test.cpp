@@ -1,12 +1,14 @@
 // The macro-string interpreter: moves, scale and rotation rounding, lines, clipping, fill.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "display_test_support.h"
 #include "platform/display/display.h"
+#include "platform/error.h"
 
 namespace vex {
 namespace {
@@ -334,6 +336,50 @@ TEST(Macro, TwoColourModeDrawsInColourOne) {
   EXPECT_EQ(activePixel(display, 639, 10), 1);
   EXPECT_EQ(countNonZero(display, 0), 40);
   EXPECT_EQ(display.colourOf(1), (Rgb{0xFF, 0xFF, 0xFF}));
+}
+
+// Blanks mean nothing in a string, so a string with its own number of trailing blanks is read
+// afresh every time: the reference for strings the display has kept.
+TEST(KeptMacros, StringsDrawnAgainDrawAsWhenFirstRead) {
+  std::vector<std::string> sequence;
+  for (int round = 0; round < 3; ++round) {
+    for (int rock = 0; rock < 24; ++rock) {
+      sequence.push_back("B M " + std::to_string(13 * rock % 320) + "," +
+                         std::to_string(7 * rock % 200) + "TA " + std::to_string(15 * rock));
+      sequence.push_back("S " + std::to_string(10 + 10 * (rock % 3)) +
+                         " C5 BM-4,0 M+4,+3 M+4,-3 M-2,-3 M-4,0 M-2,+3");
+    }
+    sequence.push_back("B M 160, 100TA 270");
+    sequence.push_back("S8 C3 BM+3,0 M-0,-2 M-6,+2 M+6,+2 M+0,-2 BM-2,+0 P3,3");
+    sequence.push_back("S2 C6 NU1 ND1 NL1 NR1");
+  }
+  Display kept = playScreen();
+  Display fresh = playScreen();
+  for (std::size_t i = 0; i < sequence.size(); ++i) {
+    kept.drawMacro(sequence[i]);
+    fresh.drawMacro(sequence[i] + std::string(i + 1, ' '));
+    ASSERT_EQ(kept.pen().x256, fresh.pen().x256) << sequence[i];
+    ASSERT_EQ(kept.pen().y256, fresh.pen().y256) << sequence[i];
+    ASSERT_EQ(kept.pen().angle, fresh.pen().angle) << sequence[i];
+    ASSERT_TRUE(std::ranges::equal(kept.pagePixels(0), fresh.pagePixels(0))) << sequence[i];
+  }
+}
+
+TEST(KeptMacros, AStringThatFailsDrawsUpToItsFaultEveryTime) {
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    Display display = playScreen();
+    display.drawMacro("BM10,10");
+    EXPECT_THROW(display.drawMacro("C4 R5 X"), IllegalFunctionCall);
+    EXPECT_EQ(activePixel(display, 15, 10), 4) << "the line before the bad letter is drawn";
+    EXPECT_THROW(display.drawMacro("C4 R5 X"), IllegalFunctionCall) << "and it fails again";
+  }
+}
+
+TEST(KeptMacros, AModeChangeReadsTheColoursAgain) {
+  Display display = playScreen();
+  display.drawMacro("C5 R1");
+  display.setScreenMode(2);
+  EXPECT_THROW(display.drawMacro("C5 R1"), IllegalFunctionCall);
 }
 
 }  // namespace
