@@ -3,6 +3,7 @@
 #include "platform/display/display.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <stdexcept>
 #include <string>
@@ -42,6 +43,23 @@ bool isControlCode(std::uint8_t code) {
 }
 
 bool isLineEndCode(std::uint8_t code) { return code == 13 || code == 10; }
+
+constexpr std::uint64_t everyByte = 0x0101010101010101;
+static_assert(std::endian::native == std::endian::little, "glyph rows are written as 64-bit words");
+
+// For each glyph row, the eight pixels' bytes in memory order: 0xFF where the bit is set, the
+// leftmost pixel from the top bit.
+constexpr std::array<std::uint64_t, 256> glyphRowMasks = [] {
+  std::array<std::uint64_t, 256> masks{};
+  for (unsigned bits = 0; bits < 256; ++bits) {
+    std::uint8_t bytes[8] = {};
+    for (int x = 0; x < 8; ++x) bytes[x] = (bits & (0x80U >> x)) != 0 ? 0xFF : 0;
+    std::uint64_t mask = 0;
+    for (int x = 7; x >= 0; --x) mask = (mask << 8) | bytes[x];  // byte x at address x
+    masks[bits] = mask;
+  }
+  return masks;
+}();
 
 std::string numberText(const char* label, int value) {
   return std::string(label) + " " + std::to_string(value);
@@ -234,12 +252,12 @@ void Display::writeCell(int row, int column, std::uint8_t code) {
   const Glyph& glyph = glyphOf(code);
   const int w = width();
   std::uint8_t* origin = pixels_[page].data() + (row - 1) * cellSize * w + (column - 1) * cellSize;
+  const std::uint64_t foreground = cell.foreground * everyByte;
+  const std::uint64_t background = cell.background * everyByte;
   for (int y = 0; y < cellSize; ++y) {
-    std::uint8_t* line = origin + y * w;
-    for (int x = 0; x < cellSize; ++x) {
-      const bool set = (glyph[static_cast<std::size_t>(y)] & (0x80 >> x)) != 0;
-      line[x] = set ? cell.foreground : cell.background;
-    }
+    const std::uint64_t set = glyphRowMasks[glyph[static_cast<std::size_t>(y)]];
+    const std::uint64_t line = (foreground & set) | (background & ~set);
+    std::memcpy(origin + y * w, &line, sizeof line);
   }
 }
 
