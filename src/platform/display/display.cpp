@@ -106,6 +106,7 @@ void Display::enterMode(int mode, int activePage, int visiblePage) {
   const auto cellCount = static_cast<std::size_t>(screen.columns * textRows);
   const auto pages = static_cast<std::size_t>(screen.pages);
   pixels_.assign(pages, std::vector<std::uint8_t>(pixelCount, 0));
+  copyOf_.assign(pages, noCopy);
   blankCells_.assign(cellCount, blankCell());
   cells_.assign(pages, blankCells_);
   fillSeen_.clear();
@@ -228,6 +229,7 @@ void Display::lineEnd() {
 
 // Rows 1 to 24 move up one row; row 25 is outside the window and stays.
 void Display::scrollWindow() {
+  materialise(activePage_);
   const auto columns = static_cast<std::size_t>(textColumns());
   std::vector<TextCell>& cells = cells_[static_cast<std::size_t>(activePage_)];
   const auto windowCells = columns * static_cast<std::size_t>(windowLastRow);
@@ -246,6 +248,7 @@ void Display::scrollWindow() {
 void Display::writeCell(int row, int column, std::uint8_t code) {
   const TextCell cell{code, static_cast<std::uint8_t>(foreground_),
                       static_cast<std::uint8_t>(textBackground())};
+  materialise(activePage_);
   const auto page = static_cast<std::size_t>(activePage_);
   cells_[page][static_cast<std::size_t>((row - 1) * textColumns() + column - 1)] = cell;
 
@@ -264,6 +267,7 @@ void Display::writeCell(int row, int column, std::uint8_t code) {
 // Graphics modes clear to colour 0; mode 0 blanks in the text background.
 void Display::clearScreen() {
   const auto page = static_cast<std::size_t>(activePage_);
+  copyOf_[page] = noCopy;  // every pixel and cell is written here
   std::vector<std::uint8_t>& pixels = pixels_[page];
   std::memset(pixels.data(), textBackground(), pixels.size());
   const TextCell blank = blankCell();
@@ -279,19 +283,47 @@ void Display::checkPage(const char* operation, const char* what, int page) const
   if (page < 0 || page >= pageCount()) throw IllegalFunctionCall(operation, numberText(what, page));
 }
 
+// The frame's usual copy, to a page whose content is then of no use, costs no copying: the two
+// pages trade their memory, and the source owes its copy until it is next looked at or drawn on
+// (a clear, as after every frame, pays it off by overwriting the whole page).
 void Display::copyPage(int source, int destination) {
   checkPage("copyPage", "source", source);
   checkPage("copyPage", "destination", destination);
   if (source == destination) return;
+  materialise(source);
+  for (int page = 0; page < pageCount(); ++page) {
+    int& owed = copyOf_[static_cast<std::size_t>(page)];
+    if (owed == destination && page != source) materialise(page);  // before that content goes
+    if (owed == source) owed = destination;  // where the source's content is about to live
+  }
   const auto from = static_cast<std::size_t>(source);
   const auto to = static_cast<std::size_t>(destination);
+  std::swap(pixels_[from], pixels_[to]);
+  std::swap(cells_[from], cells_[to]);
+  copyOf_[to] = noCopy;
+  copyOf_[from] = destination;
+}
+
+// A page that owes a copy gets it now.
+void Display::materialise(int page) {
+  const auto to = static_cast<std::size_t>(page);
+  const int owed = copyOf_[to];
+  if (owed == noCopy) return;
+  const auto from = static_cast<std::size_t>(owed);
   std::memcpy(pixels_[to].data(), pixels_[from].data(), pixels_[from].size());
   std::memcpy(cells_[to].data(), cells_[from].data(), cells_[from].size() * sizeof(TextCell));
+  copyOf_[to] = noCopy;
+}
+
+// A page that owes a copy shows the page it is a copy of.
+std::size_t Display::contentOf(int page) const {
+  const int owed = copyOf_[static_cast<std::size_t>(page)];
+  return static_cast<std::size_t>(owed == noCopy ? page : owed);
 }
 
 std::span<const std::uint8_t> Display::pagePixels(int page) const {
   if (page < 0 || page >= pageCount()) throw std::out_of_range("no such page");
-  return pixels_[static_cast<std::size_t>(page)];
+  return pixels_[contentOf(page)];
 }
 
 const TextCell& Display::cell(int page, int row, int column) const {
@@ -299,8 +331,7 @@ const TextCell& Display::cell(int page, int row, int column) const {
       column > textColumns()) {
     throw std::out_of_range("no such text cell");
   }
-  return cells_[static_cast<std::size_t>(page)]
-               [static_cast<std::size_t>((row - 1) * textColumns() + column - 1)];
+  return cells_[contentOf(page)][static_cast<std::size_t>((row - 1) * textColumns() + column - 1)];
 }
 
 Rgb Display::colourOf(std::uint8_t index) const {

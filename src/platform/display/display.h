@@ -75,7 +75,7 @@ class Display {
   int cursorColumn() const { return cursorColumn_; }
   const PenState& pen() const { return pen_; }
 
-  // Colour indices, width() x height(), row by row.
+  // Colour indices, width() x height(), row by row; valid until the display next changes.
   std::span<const std::uint8_t> pagePixels(int page) const;
   std::span<const std::uint8_t> visiblePixels() const { return pagePixels(visiblePage_); }
   // The character last printed in a cell (1-based row and column) of a page.
@@ -96,6 +96,8 @@ class Display {
   void scrollWindow();
   void writeCell(int row, int column, std::uint8_t code);
   void checkPage(const char* operation, const char* what, int page) const;
+  void materialise(int page);
+  std::size_t contentOf(int page) const;
 
   int mode_ = 0;
   int activePage_ = 0;
@@ -105,6 +107,9 @@ class Display {
   PenState pen_;
   std::vector<std::vector<std::uint8_t>> pixels_;
   std::vector<std::vector<TextCell>> cells_;
+  // For each page, the page whose content it holds as a copy not yet made, or noCopy.
+  static constexpr int noCopy = -1;
+  std::vector<int> copyOf_;
   std::vector<TextCell> blankCells_;  // a cleared page's cells, kept so a clear is one copy
   int foreground_ = 7;
   int background_ = 0;

@@ -466,6 +466,7 @@ Display::KeptMacro& Display::keptMacro(std::string_view macro, bool& found) {
 
 void Display::drawMacro(std::string_view macro) {
   if (mode_ == 0) throw IllegalFunctionCall("drawMacro", std::string(macro));
+  materialise(activePage_);
   MacroInterpreter interpreter(*this);
   bool found = false;
   KeptMacro& entry = keptMacro(macro, found);

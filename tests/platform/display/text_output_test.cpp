@@ -322,6 +322,42 @@ TEST(Pages, CopyPageCopiesPixelsAndCells) {
   EXPECT_EQ(display.cell(1, 2, 2), display.cell(0, 2, 2));
 }
 
+// The pages each keep their own content whatever is done to either after a copy.
+TEST(Pages, AfterACopyEachPageChangesOnlyByWhatIsDoneToIt) {
+  Display display;
+  display.setScreenMode(7, 0, 0, 1);
+  display.drawMacro("C5 BM0,199 M319,0");
+  printAt(display, 2, 2, "ab");
+  display.copyPage(0, 1);
+  display.drawMacro("C4 BM0,0 M319,0");  // on page 0 only
+  printAt(display, 3, 2, "cd");
+  EXPECT_EQ(pixelAt(display, 0, 5, 0), 4);
+  EXPECT_EQ(pixelAt(display, 1, 5, 0), 0);
+  EXPECT_EQ(pixelAt(display, 0, 0, 199), 5);
+  EXPECT_EQ(pixelAt(display, 1, 0, 199), 5);
+  EXPECT_EQ(rowText(display, 0, 3, 2, 3), "cd");
+  EXPECT_EQ(rowText(display, 1, 3, 2, 3), "  ");
+  EXPECT_EQ(rowText(display, 1, 2, 2, 3), "ab");
+
+  // Back the other way, drawing on page 1: page 0 becomes page 1's picture, page 1 keeps it.
+  display.setScreenMode(7, 0, 1, 0);
+  display.drawMacro("C2 BM0,100 M319,100");
+  display.copyPage(1, 0);
+  for (int page = 0; page < 2; ++page) {
+    EXPECT_EQ(pixelAt(display, page, 5, 0), 0) << page;
+    EXPECT_EQ(pixelAt(display, page, 7, 100), 2) << page;
+    EXPECT_EQ(rowText(display, page, 2, 2, 3), "ab") << page;
+    EXPECT_EQ(rowText(display, page, 3, 2, 3), "  ") << page;
+  }
+  display.clearScreen();  // page 1
+  EXPECT_EQ(countNonZero(display, 1), 0);
+  EXPECT_EQ(pixelAt(display, 0, 7, 100), 2);
+  display.copyPage(0, 1);
+  display.copyPage(1, 0);
+  EXPECT_EQ(pixelAt(display, 0, 7, 100), 2);
+  EXPECT_EQ(pixelAt(display, 1, 7, 100), 2);
+}
+
 TEST(Pages, CopyToTheSamePageDoesNothing) {
   Display display;
   display.setScreenMode(7, 0, 0, 1);
