@@ -138,7 +138,7 @@ class Display {
   static constexpr std::uint32_t keptUsesCap = 1U << 20;
   KeptMacro& keptMacro(std::string_view macro, bool& found);
   void forgetKeptMacros();
-  std::array<KeptMacro, 16> kept_;
+  std::array<KeptMacro, 8> kept_;
   std::uint64_t keptStamp_ = 0;
 };
 
