@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -171,6 +172,28 @@ std::string environment(const char* name) {
   return value != nullptr ? value : "";
 }
 
+// The parser quotes what it saw as it is: its control characters are written as escapes, as
+// the parser writes some of them itself, so the message stays one line that cannot drive the
+// terminal.
+std::string oneLine(std::string_view text) {
+  std::string out;
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '\n') {
+      out += "\\n";
+    } else if (c == '\t') {
+      out += "\\t";
+    } else if (byte < 0x20 || byte == 0x7f) {
+      char escape[8];
+      std::snprintf(escape, sizeof escape, "\\x%02x", byte);
+      out += escape;
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
 }  // namespace
 
 FileSettings parseSettings(std::string_view text, const std::string& fileName) {
@@ -179,8 +202,8 @@ FileSettings parseSettings(std::string_view text, const std::string& fileName) {
     document = toml::parse(text, fileName);
   } catch (const toml::parse_error& error) {
     const std::uint32_t line = error.source().begin.line;
-    throw SettingsError(fileName + ":" + std::to_string(line) + ": " + keyOnLine(text, line) +
-                        std::string(error.description()));
+    throw SettingsError(oneLine(fileName + ":" + std::to_string(line) + ": " +
+                                keyOnLine(text, line) + std::string(error.description())));
   }
   FileSettings settings;
   const std::vector<SettingKey> keys = valueKeys();

@@ -114,8 +114,10 @@ INSTANTIATE_TEST_SUITE_P(
                 "v.toml:2: gamepad.dead-zone: expected a number from 0 to below 1"},
         BadFile{"[window]\nscale = = 2\n",
                 "v.toml:2: scale: Error while parsing value: could not determine value type"},
-        BadFile{"[window\n",
-                "v.toml:1: Error while parsing table header: expected ']', saw '\\n'"}));
+        BadFile{"[window\n", "v.toml:1: Error while parsing table header: expected ']', saw '\\n'"},
+        // What the parser saw, line end and all, stays on one line.
+        BadFile{"[sound]\nmute = tru\n",
+                "v.toml:2: mute: Error while parsing boolean: expected 'true', saw 'tru\\n'"}));
 
 // A settings file and a config folder of its own for each test.
 class SettingsFiles : public ::testing::Test {
