@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "platform/decimal_number.h"
+
 namespace vex::cli {
 namespace {
 
@@ -89,9 +91,7 @@ CLI::Validator realNumber(bool (*allowed)(double), std::string rule) {
   return CLI::Validator(
       [allowed, rule](std::string& text) -> std::string {
         double value = 0;
-        const char* end = text.data() + text.size();
-        const auto [stop, problem] = std::from_chars(text.data(), end, value);
-        const bool number = problem == std::errc() && stop == end && std::isfinite(value);
+        const bool number = readDecimal(text, value) && std::isfinite(value);
         if (number && allowed(value)) return {};
         return "expected " + rule + ", not " + shownValue(text);
       },

@@ -4,8 +4,10 @@
 #include <cmath>
 #include <optional>
 
+#include "frontend/decimal_text.h"
 #include "frontend/whole_file.h"
 #include "platform/characters.h"
+#include "platform/decimal_number.h"
 #include "platform/quoted_text.h"
 #include "platform/services.h"
 
@@ -85,8 +87,7 @@ class Parser {
     std::vector<std::string_view> w = words(line);
     if (w.size() != 2 || w[0] != "clock") fail("expected \"clock SECONDS\"");
     double value = 0;
-    auto [end, error] = std::from_chars(w[1].data(), w[1].data() + w[1].size(), value);
-    if (error != std::errc() || end != w[1].data() + w[1].size() || !std::isfinite(value)) {
+    if (!readDecimal(w[1], value) || !std::isfinite(value)) {
       fail("clock " + quotedText(w[1]) + " is not a number");
     }
     if (!isTimeOfDay(value)) fail("clock must be from 0 to below 86400");
@@ -141,9 +142,7 @@ Demo readDemoFile(const std::string& path) {
 }
 
 std::string formatDemo(const Demo& demo) {
-  char clock[32];
-  auto result = std::to_chars(clock, clock + sizeof clock, demo.clock);
-  std::string out = std::string(demoHeader) + "\nclock " + std::string(clock, result.ptr) + "\n";
+  std::string out = std::string(demoHeader) + "\nclock " + shortestDecimal(demo.clock) + "\n";
   for (const DemoFrame& frame : demo.frames) {
     out += std::to_string(frame.frame);
     for (std::uint8_t byte : frame.bytes) {

@@ -6,6 +6,8 @@
 #include <charconv>
 #include <stdexcept>
 
+#include "frontend/decimal_text.h"
+
 namespace vex {
 namespace {
 
@@ -18,7 +20,13 @@ using Writer = rapidjson::Writer<rapidjson::StringBuffer>;
 // shortest form, as a raw number.
 // The single's shortest round-trip text in out; its length.
 std::size_t writeShortestSingle(float value, char (&out)[singleTextCapacity]) {
+#if defined(__cpp_lib_to_chars)
   return static_cast<std::size_t>(std::to_chars(out, out + singleTextCapacity, value).ptr - out);
+#else
+  // The browser build's C++ library has no floating-point to_chars.
+  const std::string text = shortestDecimalByPrintf(value);
+  return text.copy(out, singleTextCapacity);
+#endif
 }
 
 void single(Writer& out, const char* key, float value) {

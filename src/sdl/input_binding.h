@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "sdl/scancode_map.h"
+#include "devices/scancode_map.h"
 
 namespace vex {
 

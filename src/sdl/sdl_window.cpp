@@ -5,10 +5,10 @@
 #include <array>
 #include <utility>
 
+#include "devices/window_geometry.h"
 #include "sdl/input_mapper.h"
 #include "sdl/notice_overlay.h"
 #include "sdl/window_actions.h"
-#include "sdl/window_geometry.h"
 
 namespace vex {
 

@@ -1,8 +1,7 @@
 // The ship's step: wrap, turn, thrust or drag, move.
 #include "sim/ship_motion.h"
 
-#include <cmath>
-
+#include "platform/math/trig.h"
 #include "sim/arithmetic.h"
 #include "sim/field.h"
 
@@ -29,8 +28,8 @@ void turnShip(GameState& s) {
 void thrustOrDrag(GameState& s) {
   if (s.keyThrust == 1) {
     const double theta = wide(s.shipHeading) * degToRad;
-    s.shipVX = toSingle(wide(s.shipVX) - std::cos(theta) * thrustFactor);
-    s.shipVY = toSingle(wide(s.shipVY) + std::sin(theta) * thrustFactor);
+    s.shipVX = toSingle(wide(s.shipVX) - cosine(theta) * thrustFactor);
+    s.shipVY = toSingle(wide(s.shipVY) + sine(theta) * thrustFactor);
     return;
   }
   if (s.shipVX != 0) s.shipVX = toSingle(wide(s.shipVX) * wide(dragFactor));

@@ -1,9 +1,8 @@
 // The ship's shots: firing into a free slot along the nose, and their flight and expiry.
 #include "sim/shots.h"
 
-#include <cmath>
-
 #include "cues/cues.h"
+#include "platform/math/trig.h"
 #include "sim/arithmetic.h"
 #include "sim/field.h"
 
@@ -25,8 +24,8 @@ void fireShot(Game& game) {
     shot.active = 1;
     shot.radius = 1;
     const double theta = wide(s.shipHeading) * degToRad;
-    shot.dx = toSingle(-std::cos(theta) * shotDirectionFactor);
-    shot.dy = toSingle(std::sin(theta) * shotDirectionFactor);
+    shot.dx = toSingle(-cosine(theta) * shotDirectionFactor);
+    shot.dy = toSingle(sine(theta) * shotDirectionFactor);
     shot.x = toSingle(wide(shot.dx) + wide(s.shipX));
     shot.y = toSingle(wide(shot.dy) + wide(s.shipY));
     game.platform.sound.playMacro(cueFire);

@@ -10,6 +10,7 @@
 #include "platform/display/display.h"
 #include "platform/display/mode_table.h"
 #include "platform/error.h"
+#include "platform/math/trig.h"
 
 namespace vex {
 namespace {
@@ -442,7 +443,7 @@ const Display::Turn& Display::turnOf(int angle) {
   Turn& turn = turns_[static_cast<std::size_t>(angle)];
   if (!turn.known) {
     const double radians = angle * (pi / 180.0);
-    turn = Turn{std::cos(radians), std::sin(radians), true};
+    turn = Turn{cosine(radians), sine(radians), true};
   }
   return turn;
 }

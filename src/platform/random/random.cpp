@@ -1,6 +1,7 @@
 #include "platform/random/random.h"
 
 #include <bit>
+#include <cstring>
 
 namespace vex {
 
@@ -21,7 +22,9 @@ float unitFromBits(std::uint32_t bits) { return static_cast<float>(bits >> 8) * 
 Random::Random() { seedRandom(0.0); }
 
 void Random::seedRandom(double seed) {
-  std::uint64_t x = std::bit_cast<std::uint64_t>(seed);
+  // The seed's bits (std::bit_cast, which the browser build's C++ library lacks).
+  std::uint64_t x = 0;
+  std::memcpy(&x, &seed, sizeof x);
   const std::uint64_t low = splitMix64(x);
   const std::uint64_t high = splitMix64(x);
   state_ = {static_cast<std::uint32_t>(low), static_cast<std::uint32_t>(low >> 32),

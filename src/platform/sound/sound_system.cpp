@@ -78,8 +78,6 @@ class SilentPacing : public SpeakerPacing {
 // A speaker whose player runs on the game's own thread, paced by the given kind of time.
 class LocalSound : public SoundSystem {
  public:
-  using MakePacing = std::function<std::unique_ptr<SpeakerPacing>(SpeakerPlayer&)>;
-
   explicit LocalSound(const MakePacing& makePacing)
       : player_(queue_), pacing_(makePacing(player_)), speaker_(queue_, *pacing_) {}
 
@@ -101,6 +99,10 @@ class LocalSound : public SoundSystem {
 };
 
 }  // namespace
+
+std::unique_ptr<SoundSystem> makeLocalSound(const MakePacing& makePacing) {
+  return std::make_unique<LocalSound>(makePacing);
+}
 
 std::unique_ptr<SoundSystem> makeVirtualSound(VirtualClock& clock,
                                               std::vector<std::int16_t>* capture) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -12,6 +13,7 @@
 namespace vex {
 
 class RealClock;
+class SpeakerPacing;
 class VirtualClock;
 
 class SoundSystem {
@@ -45,5 +47,10 @@ std::unique_ptr<SoundSystem> makeVirtualSound(VirtualClock& clock,
 // Real time without a device: the player follows the monotonic clock, rendered lazily and
 // discarded; waits loop on clock.idle().
 std::unique_ptr<SoundSystem> makeSilentSound(RealClock& clock);
+
+// The player on the game's own thread, paced by a frontend's own kind of time (one that also
+// hands the samples on, say).
+using MakePacing = std::function<std::unique_ptr<SpeakerPacing>(SpeakerPlayer&)>;
+std::unique_ptr<SoundSystem> makeLocalSound(const MakePacing& makePacing);
 
 }  // namespace vex

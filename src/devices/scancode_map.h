@@ -1,5 +1,6 @@
-// The keyboard map from physical key positions (USB HID usage numbers, which SDL's scancodes
-// are) to the PC keyboard's scan code set 1, as the keyboard controller would send them.
+// The one keyboard map of every frontend: physical key positions, named by their USB HID usage
+// numbers (which SDL's scancodes are) and by their web KeyboardEvent.code, to the PC
+// keyboard's scan code set 1, as the keyboard controller would send them.
 #pragma once
 
 #include <array>
@@ -19,6 +20,7 @@ enum class Set1Framing : std::uint8_t {
 struct Set1Key {
   int hidUsage;
   std::string_view name;
+  std::string_view webCode;  // empty when browsers report the key under another row's code
   std::uint8_t make;
   Set1Framing framing;
 };
@@ -32,8 +34,10 @@ struct Set1Bytes {
 
 // The row for a key position, or nullptr for a key the PC keyboard does not have.
 const Set1Key* findSet1Key(int hidUsage);
+const Set1Key* findSet1KeyByWebCode(std::string_view webCode);
 
-// What pressing (or releasing) the key at that position sends; empty for unknown keys.
+// What pressing (or releasing) the key sends; empty for unknown keys (nullptr).
+Set1Bytes set1Bytes(const Set1Key* key, bool pressed);
 Set1Bytes set1Bytes(int hidUsage, bool pressed);
 
 }  // namespace vex

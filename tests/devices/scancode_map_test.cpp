@@ -1,8 +1,9 @@
-#include "sdl/scancode_map.h"
+#include "devices/scancode_map.h"
 
 #include <gtest/gtest.h>
 
 #include <set>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -102,6 +103,54 @@ TEST(ScanCodeMap, NoTwoKeysSendTheSameCodes) {
     if (key == nullptr || usage == 0x32) continue;  // the ISO # key is the US backslash's place
     EXPECT_TRUE(seen.insert({key->make, key->framing}).second) << key->name;
   }
+}
+
+// The browser names keys by KeyboardEvent.code; the same rows answer, so both frontends send
+// the same bytes for the same key.
+struct WebKeyCase {
+  const char* webCode;
+  bool pressed;
+  std::vector<int> bytes;
+};
+
+const WebKeyCase webKeyCases[] = {
+    {"ArrowLeft", true, {0xE0, 0x4B}},
+    {"ArrowRight", false, {0xE0, 0xCD}},
+    {"ArrowUp", true, {0xE0, 0x48}},
+    {"Space", true, {0x39}},
+    {"Space", false, {0xB9}},
+    {"Escape", true, {0x01}},
+    {"Numpad4", true, {0x4B}},
+    {"KeyA", true, {0x1E}},
+    {"Digit0", false, {0x8B}},
+    {"NumpadEnter", true, {0xE0, 0x1C}},
+    {"ControlRight", true, {0xE0, 0x1D}},
+    {"Backslash", true, {0x2B}},
+    {"PrintScreen", true, {0xE0, 0x2A, 0xE0, 0x37}},
+    {"Pause", true, {0xE1, 0x1D, 0x45, 0xE1, 0x9D, 0xC5}},
+    {"F13", true, {}},
+    {"", true, {}},
+};
+
+TEST(ScanCodeMap, SendsTheSameBytesForAWebKeyCode) {
+  for (const WebKeyCase& c : webKeyCases) {
+    EXPECT_EQ(bytesOf(set1Bytes(findSet1KeyByWebCode(c.webCode), c.pressed)), c.bytes)
+        << c.webCode << (c.pressed ? " pressed" : " released");
+  }
+}
+
+TEST(ScanCodeMap, EachWebCodeNamesOneRow) {
+  std::set<std::string_view> seen;
+  int keys = 0;
+  for (int usage = 0; usage < 256; ++usage) {
+    const Set1Key* key = findSet1Key(usage);
+    keys += key != nullptr ? 1 : 0;
+    if (key == nullptr || key->webCode.empty()) continue;
+    EXPECT_TRUE(seen.insert(key->webCode).second) << key->webCode;
+    EXPECT_EQ(findSet1KeyByWebCode(key->webCode), key) << key->webCode;
+  }
+  // Every row but the ISO # key's, which browsers call Backslash.
+  EXPECT_EQ(static_cast<int>(seen.size()), keys - 1);
 }
 
 TEST(ScanCodeMap, CoversTheWholeKeyboard) {

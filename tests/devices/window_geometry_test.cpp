@@ -1,4 +1,4 @@
-#include "sdl/window_geometry.h"
+#include "devices/window_geometry.h"
 
 #include <gtest/gtest.h>
 

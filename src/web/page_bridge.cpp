@@ -1,0 +1,48 @@
+// The calls into the page's script (Module.vexPage, set by the page before a run).
+#include "web/page_bridge.h"
+
+#include <emscripten.h>
+
+namespace vex::page {
+namespace {
+
+// clang-format off
+EM_JS(int, jsOutputWidth, (), { return Module.vexPage.outputWidth(); });
+EM_JS(int, jsOutputHeight, (), { return Module.vexPage.outputHeight(); });
+EM_JS(int, jsHidden, (), { return document.hidden ? 1 : 0; });
+EM_JS(void, jsPresent, (const std::uint8_t* rgba, int w, int h, int ew, int eh, int x, int y,
+                        int tw, int th), {
+  Module.vexPage.present(HEAPU8.subarray(rgba, rgba + w * h * 4), w, h, ew, eh, x, y, tw, th);
+});
+EM_JS(void, jsPushAudio, (const std::int16_t* samples, int count), {
+  Module.vexPage.pushAudio(HEAP16.subarray(samples >> 1, (samples >> 1) + count));
+});
+EM_JS(void, jsMuteChanged, (int muted), { Module.vexPage.muteChanged(muted !== 0); });
+EM_JS(void, jsFarewellHeld, (), { Module.vexPage.farewellHeld(); });
+EM_JS(void, jsRunEnded, (int status, const char* message, const char* demo,
+                         const char* tracePath), {
+  Module.vexPage.runEnded(status, UTF8ToString(message), UTF8ToString(demo),
+                          UTF8ToString(tracePath));
+});
+// clang-format on
+
+}  // namespace
+
+Size outputSize() { return {jsOutputWidth(), jsOutputHeight()}; }
+bool hidden() { return jsHidden() != 0; }
+
+void present(const std::uint8_t* rgba, Size pageSize, Size enlarged, PixelRect target) {
+  jsPresent(rgba, pageSize.w, pageSize.h, enlarged.w, enlarged.h, target.x, target.y, target.w,
+            target.h);
+}
+
+void pushAudio(const std::int16_t* samples, int count) { jsPushAudio(samples, count); }
+void muteChanged(bool muted) { jsMuteChanged(muted ? 1 : 0); }
+void farewellHeld() { jsFarewellHeld(); }
+
+void runEnded(int status, const std::string& message, const std::string& demo,
+              const std::string& tracePath) {
+  jsRunEnded(status, message.c_str(), demo.c_str(), tracePath.c_str());
+}
+
+}  // namespace vex::page

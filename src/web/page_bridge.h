@@ -1,0 +1,29 @@
+// What the browser host asks of the page's script: the canvas, the audio path, the end of a
+// run. The only declarations of the web frontend that the page's JavaScript implements.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "devices/window_geometry.h"
+
+namespace vex::page {
+
+// The canvas's size in device pixels.
+Size outputSize();
+// True while the page is not shown (a background tab, a minimised window).
+bool hidden();
+// One picture of width x height RGBA pixels, drawn enlarged by whole factors (enlarged) and
+// then smoothly into target.
+void present(const std::uint8_t* rgba, Size page, Size enlarged, PixelRect target);
+// Samples at 48 kHz for the audio path.
+void pushAudio(const std::int16_t* samples, int count);
+void muteChanged(bool muted);
+// The farewell is held until a key or a click (the page calls vexProceed()).
+void farewellHeld();
+// The run is over: its exit status, a one-line message for a stop, the run's demo, and the
+// path of the trace in the module's file system (empty without one).
+void runEnded(int status, const std::string& message, const std::string& demo,
+              const std::string& tracePath);
+
+}  // namespace vex::page

@@ -1,0 +1,434 @@
+// The page around the game: the start card, the canvas, keys and touch buttons, the audio
+// path, demos, and the replay hook (query parameters and window.vexshard) that tests use.
+'use strict';
+
+(() => {
+  const speakerRate = 48000;
+  const gameKeys = new Set(['ArrowLeft', 'ArrowRight', 'ArrowUp', 'Space', 'Escape']);
+  const shortestTouchSeconds = 0.05; // a tap is held until the game has read it
+
+  const $ = (id) => document.getElementById(id);
+  const canvas = $('screen');
+  const card = $('card');
+  const cardText = $('card-text');
+  const cardError = $('card-error');
+  const saveButton = $('save');
+  const muteButton = $('mute');
+  const loadLabel = $('load');
+
+  // The replay hook.
+  const params = new URLSearchParams(location.search);
+  const hook = {
+    replay: params.get('replay'),
+    frames: params.get('frames'),
+    fps: params.get('fps'),
+    trace: params.get('trace') === '1',
+    autostart: params.get('autostart') === '1',
+  };
+
+  let resolveFinished;
+  const vexshard = {
+    finished: new Promise((resolve) => { resolveFinished = resolve; }),
+    audio: { count: 0, peak: 0 },
+    // performance.now() when a run first showed a picture (the title).
+    firstPictureMs: null,
+    state: 'loading',
+    // The last picture shown, at native size: { width, height, rgba }.
+    picture: null,
+    // The visible page's text cells, 25 lines (during a run).
+    screenText: () => engine.UTF8ToString(engine._vexScreenText()),
+    frameSeconds: (demoText, frames) => withText(demoText, (text) => engine._vexFrameSeconds(text, frames)),
+  };
+  window.vexshard = vexshard;
+
+  let engine = null;
+
+  // Calls into the engine go straight to its exports: while a run waits, ccall would hand back
+  // a promise tied to that run's wait.
+  function withText(text, use) {
+    const size = engine.lengthBytesUTF8(text) + 1;
+    const pointer = engine._malloc(size);
+    try {
+      engine.stringToUTF8(text, pointer, size);
+      return use(pointer);
+    } finally {
+      engine._free(pointer);
+    }
+  }
+  let demoText = '';
+  let demoName = '';
+  let lastDemo = '';
+  let muted = false;
+  let started = false;
+
+  // ---- The canvas: the engine sends native pixels and where to put them.
+  const pageCanvas = document.createElement('canvas');
+  const enlarged = document.createElement('canvas');
+  const pageContext = pageCanvas.getContext('2d');
+  const enlargedContext = enlarged.getContext('2d');
+  const screenContext = canvas.getContext('2d', { alpha: false });
+  let pageImage = null;
+
+  function fitCanvas() {
+    const ratio = window.devicePixelRatio || 1;
+    canvas.width = Math.max(1, Math.round(canvas.clientWidth * ratio));
+    canvas.height = Math.max(1, Math.round(canvas.clientHeight * ratio));
+    if (pageImage) drawPicture(lastLayout);
+  }
+  let lastLayout = null;
+
+  function drawPicture(layout) {
+    if (!layout) return;
+    const [ew, eh, x, y, w, h] = layout;
+    if (enlarged.width !== ew || enlarged.height !== eh) {
+      enlarged.width = ew;
+      enlarged.height = eh;
+    }
+    enlargedContext.imageSmoothingEnabled = false;
+    enlargedContext.drawImage(pageCanvas, 0, 0, ew, eh);
+    screenContext.fillStyle = '#000';
+    screenContext.fillRect(0, 0, canvas.width, canvas.height);
+    screenContext.imageSmoothingEnabled = true;
+    screenContext.imageSmoothingQuality = 'high';
+    screenContext.drawImage(enlarged, x, y, w, h);
+  }
+
+  function present(rgba, width, height, ew, eh, x, y, w, h) {
+    if (!pageImage || pageImage.width !== width || pageImage.height !== height) {
+      pageCanvas.width = width;
+      pageCanvas.height = height;
+      pageImage = pageContext.createImageData(width, height);
+    }
+    pageImage.data.set(rgba);
+    pageContext.putImageData(pageImage, 0, 0);
+    lastLayout = [ew, eh, x, y, w, h];
+    drawPicture(lastLayout);
+    vexshard.picture = { width, height, rgba: pageImage.data };
+    if (vexshard.firstPictureMs === null) vexshard.firstPictureMs = performance.now();
+  }
+
+  // ---- The audio path.
+  let audioContext = null;
+  let speakerNode = null;
+  let fallbackQueue = null;
+  const waitingChunks = [];
+
+  function openAudio() {
+    if (audioContext) {
+      audioContext.resume();
+      return;
+    }
+    const Context = window.AudioContext || window.webkitAudioContext;
+    if (!Context) return;
+    try {
+      audioContext = new Context({ sampleRate: speakerRate });
+    } catch (error) {
+      audioContext = new Context();
+    }
+    if (audioContext.audioWorklet) {
+      audioContext.audioWorklet.addModule('speaker-worklet.js').then(() => {
+        speakerNode = new AudioWorkletNode(audioContext, 'vexshard-speaker');
+        speakerNode.connect(audioContext.destination);
+        for (const chunk of waitingChunks.splice(0)) speakerNode.port.postMessage(chunk);
+      }, (error) => showError('No sound: ' + error));
+    } else {
+      fallbackQueue = new SampleQueue(audioContext.sampleRate);
+      const processor = audioContext.createScriptProcessor(2048, 0, 1);
+      processor.onaudioprocess = (event) => fallbackQueue.fill(event.outputBuffer.getChannelData(0));
+      processor.connect(audioContext.destination);
+    }
+    audioContext.resume();
+  }
+
+  // 48 kHz samples to the context's rate (most browsers grant 48 kHz, so this is a copy).
+  function toContextRate(samples) {
+    const step = speakerRate / audioContext.sampleRate;
+    const out = new Float32Array(Math.floor(samples.length / step));
+    for (let i = 0; i < out.length; ++i) out[i] = samples[Math.floor(i * step)] / 32768;
+    return out;
+  }
+
+  function pushAudio(samples) {
+    if (!audioContext) return;
+    let peak = vexshard.audio.peak;
+    for (let i = 0; i < samples.length; ++i) {
+      const magnitude = Math.abs(samples[i]);
+      if (magnitude > peak) peak = magnitude;
+    }
+    vexshard.audio.peak = peak;
+    vexshard.audio.count += samples.length;
+    const chunk = toContextRate(samples);
+    if (speakerNode) speakerNode.port.postMessage(chunk, [chunk.buffer]);
+    else if (fallbackQueue) fallbackQueue.push(chunk);
+    else if (waitingChunks.length < 100) waitingChunks.push(chunk);
+  }
+
+  // ---- The card and the buttons.
+  function showCard(text, error) {
+    cardText.textContent = text;
+    cardError.hidden = !error;
+    cardError.textContent = error || '';
+    card.hidden = false;
+  }
+
+  function showError(message) {
+    cardError.hidden = false;
+    cardError.textContent = message;
+    card.hidden = false;
+  }
+
+  function offerStart() {
+    vexshard.state = 'card';
+    const what = demoText ? 'watch the demo ' + demoName : (started ? 'start a new game' : 'start');
+    showCard('Click or press any key to ' + what + '.');
+  }
+
+  function toggleFullscreen() {
+    if (document.fullscreenElement) document.exitFullscreen();
+    else if (document.documentElement.requestFullscreen) {
+      document.documentElement.requestFullscreen().catch(() => {});
+    }
+  }
+
+  function toggleMute() {
+    if (vexshard.state === 'running' || vexshard.state === 'farewell') {
+      engine._vexToggleMute();
+    } else {
+      muteChanged(!muted);
+    }
+  }
+
+  function muteChanged(isMuted) {
+    muted = isMuted;
+    muteButton.textContent = muted ? 'Unmute' : 'Mute';
+  }
+
+  function saveDemo() {
+    const stamp = new Date().toISOString().replace(/[-:]/g, '').replace('T', '-').slice(0, 15);
+    const link = document.createElement('a');
+    link.href = URL.createObjectURL(new Blob([lastDemo], { type: 'text/plain' }));
+    link.download = 'vexshard-' + stamp + '.demo';
+    link.click();
+    setTimeout(() => URL.revokeObjectURL(link.href), 1000);
+  }
+
+  function takeDemo(file) {
+    if (!file || vexshard.state === 'running' || vexshard.state === 'farewell') return;
+    file.text().then((text) => {
+      demoText = text;
+      demoName = file.name;
+      offerStart();
+    });
+  }
+
+  // ---- A run.
+  function startRun(withSound) {
+    if (vexshard.state !== 'card') return;
+    if (withSound) openAudio();
+    vexshard.state = 'running';
+    started = true;
+    card.hidden = true;
+    saveButton.disabled = true;
+    loadLabel.classList.add('disabled');
+    const frames = hook.frames === null ? -1 : Number(hook.frames);
+    const fps = hook.fps === null ? 60 : Number(hook.fps);
+    const holdsFarewell = !(hook.replay || hook.frames !== null);
+    engine.ccall('vexRun', 'number',
+      ['string', 'number', 'number', 'number', 'number', 'number'],
+      [demoText, frames, fps, hook.trace ? 1 : 0, muted ? 1 : 0, holdsFarewell ? 1 : 0],
+      { async: true });
+  }
+
+  function farewellHeld() {
+    vexshard.state = 'farewell';
+  }
+
+  function runEnded(status, message, demo, tracePath) {
+    releaseHeldKeys();
+    let trace = null;
+    if (tracePath) {
+      trace = engine.FS.readFile(tracePath, { encoding: 'utf8' });
+      engine.FS.unlink(tracePath);
+    }
+    lastDemo = demo;
+    saveButton.disabled = demo === '';
+    loadLabel.classList.remove('disabled');
+    demoText = '';
+    const result = { status, message, trace, demo, audio: { ...vexshard.audio } };
+    resolveFinished(result);
+    vexshard.finished = new Promise((resolve) => { resolveFinished = resolve; });
+    vexshard.state = 'card';
+    showCard('Click or press any key to start a new game.', message);
+  }
+
+  // ---- Keys.
+  const heldKeys = new Set();
+
+  function sendKey(code, pressed) {
+    withText(code, (text) => engine._vexKey(text, pressed ? 1 : 0));
+  }
+
+  function releaseHeldKeys() {
+    for (const code of heldKeys) sendKey(code, false);
+    heldKeys.clear();
+    for (const button of document.querySelectorAll('#touch button.held')) {
+      button.classList.remove('held');
+    }
+    touches.clear();
+  }
+
+  // A command for the page rather than a key for the game; true when it was one.
+  function pageCommand(event) {
+    if (event.code === 'F11' || (event.altKey && event.code === 'Enter')) {
+      if (!event.repeat) toggleFullscreen();
+    } else if (event.ctrlKey && event.code === 'F8') {
+      if (!event.repeat) toggleMute();
+    } else {
+      return false;
+    }
+    event.preventDefault();
+    return true;
+  }
+
+  window.addEventListener('keydown', (event) => {
+    if (gameKeys.has(event.code)) event.preventDefault();
+    if (pageCommand(event)) return;
+    if (vexshard.state === 'card') {
+      if (!event.repeat) startRun(true);
+    } else if (vexshard.state === 'farewell') {
+      if (!event.repeat) engine._vexProceed();
+    } else if (vexshard.state === 'running' && !event.repeat && !heldKeys.has(event.code)) {
+      heldKeys.add(event.code);
+      sendKey(event.code, true);
+    }
+  });
+
+  window.addEventListener('keyup', (event) => {
+    if (gameKeys.has(event.code)) event.preventDefault();
+    if (heldKeys.delete(event.code)) sendKey(event.code, false);
+  });
+
+  window.addEventListener('blur', releaseHeldKeys);
+  document.addEventListener('visibilitychange', () => {
+    if (document.hidden) releaseHeldKeys();
+  });
+
+  // ---- Touch: each finger holds its own button, so turning and firing go together.
+  const touches = new Map(); // touch identifier -> { button, since }
+  const touchPad = $('touch');
+
+  function showTouchPad() { touchPad.hidden = false; }
+  if (window.matchMedia('(pointer: coarse)').matches || navigator.maxTouchPoints > 0) showTouchPad();
+  window.addEventListener('touchstart', showTouchPad, { passive: true });
+
+  function pressTouch(event) {
+    event.preventDefault();
+    const button = event.currentTarget;
+    for (const touch of event.changedTouches) {
+      touches.set(touch.identifier, { button, since: performance.now() });
+      button.classList.add('held');
+      if (vexshard.state === 'running' && !heldKeys.has(button.dataset.code)) {
+        heldKeys.add(button.dataset.code);
+        sendKey(button.dataset.code, true);
+      } else if (vexshard.state === 'card') {
+        startRun(true);
+      } else if (vexshard.state === 'farewell') {
+        engine._vexProceed();
+      }
+    }
+  }
+
+  function releaseTouch(event) {
+    event.preventDefault();
+    for (const touch of event.changedTouches) {
+      const held = touches.get(touch.identifier);
+      if (!held) continue;
+      touches.delete(touch.identifier);
+      const code = held.button.dataset.code;
+      const stillHeld = [...touches.values()].some((t) => t.button === held.button);
+      if (stillHeld) continue;
+      const wait = Math.max(0, shortestTouchSeconds * 1000 - (performance.now() - held.since));
+      setTimeout(() => {
+        held.button.classList.remove('held');
+        if (heldKeys.delete(code)) sendKey(code, false);
+      }, wait);
+    }
+  }
+
+  for (const button of touchPad.querySelectorAll('button')) {
+    button.addEventListener('touchstart', pressTouch);
+    button.addEventListener('touchend', releaseTouch);
+    button.addEventListener('touchcancel', releaseTouch);
+  }
+
+  // ---- Clicks, buttons, files.
+  card.addEventListener('click', () => startRun(true));
+  canvas.addEventListener('click', () => {
+    if (vexshard.state === 'card') startRun(true);
+    else if (vexshard.state === 'farewell') engine._vexProceed();
+  });
+  $('fullscreen').addEventListener('click', toggleFullscreen);
+  muteButton.addEventListener('click', toggleMute);
+  saveButton.addEventListener('click', saveDemo);
+  $('load-file').addEventListener('change', (event) => {
+    takeDemo(event.target.files[0]);
+    event.target.value = '';
+  });
+  window.addEventListener('dragover', (event) => event.preventDefault());
+  window.addEventListener('drop', (event) => {
+    event.preventDefault();
+    takeDemo(event.dataTransfer.files[0]);
+  });
+  for (const button of document.querySelectorAll('#toolbar button')) {
+    // The toolbar keeps no focus, so Space and Enter reach the game rather than the button.
+    button.addEventListener('mouseup', () => button.blur());
+  }
+  window.addEventListener('resize', fitCanvas);
+  fitCanvas();
+
+  // ---- Start-up.
+  function badParameter(name, value) {
+    const message = 'bad value for ' + name + ': ' + JSON.stringify(value);
+    showCard('The page cannot start.', message);
+    resolveFinished({ status: 2, message, trace: null, demo: '', audio: { ...vexshard.audio } });
+  }
+
+  function checkParameters() {
+    const whole = /^(0|[1-9][0-9]{0,8})$/;
+    if (hook.frames !== null && !whole.test(hook.frames)) return badParameter('frames', hook.frames);
+    if (hook.fps !== null && !whole.test(hook.fps)) return badParameter('fps', hook.fps);
+    return true;
+  }
+
+  const pageHooks = {
+    outputWidth: () => canvas.width,
+    outputHeight: () => canvas.height,
+    present,
+    pushAudio,
+    muteChanged,
+    farewellHeld,
+    runEnded,
+  };
+
+  async function boot() {
+    if (!checkParameters()) return;
+    try {
+      engine = await createVexshardModule();
+      engine.vexPage = pageHooks;
+      if (hook.replay) {
+        const response = await fetch(hook.replay);
+        if (!response.ok) throw new Error(hook.replay + ': cannot be read (' + response.status + ')');
+        demoText = await response.text();
+        demoName = hook.replay;
+      }
+    } catch (error) {
+      showCard('The page cannot start.', String(error.message || error));
+      resolveFinished({ status: 1, message: String(error), trace: null, demo: '', audio: vexshard.audio });
+      return;
+    }
+    offerStart();
+    if (hook.autostart) startRun(false);
+  }
+
+  boot();
+})();

@@ -1,0 +1,309 @@
+// The browser's program: one run of the game per start, in real time with the page's keys,
+// canvas and audio, or (fps=0) on virtual time as fast as the page allows, as --headless runs
+// it, so a replay's trace is the native one byte for byte. The game's blocking loop is kept:
+// Asyncify lets each wait yield to the browser where the window host would sleep.
+#include <emscripten.h>
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "devices/scancode_map.h"
+#include "devices/window_geometry.h"
+#include "driver/loop/run_game.h"
+#include "frontend/frame_schedule.h"
+#include "frontend/harness.h"
+#include "frontend/replay_timing.h"
+#include "output/screenshot.h"
+#include "platform/clock/clock_reading.h"
+#include "platform/clock/virtual_clock.h"
+#include "platform/error.h"
+#include "platform/random/random.h"
+#include "web/page_bridge.h"
+#include "web/web_sound.h"
+
+namespace vex {
+namespace {
+
+constexpr const char* tracePath = "/vexshard-trace.jsonl";
+constexpr double virtualFrameSeconds = 1.0 / 60;  // as --headless at its default rate
+// Between two yields to the browser, so the page answers while frames run back to back.
+constexpr double longestBusySeconds = 0.016;
+
+double wallSeconds() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+void yieldFor(double seconds) {
+  emscripten_sleep(static_cast<unsigned>(seconds > 0 ? seconds * 1000.0 : 0.0));
+}
+
+// What the page sent since the run last looked; taken at the points where the window host
+// pumps its events.
+struct PageInput {
+  std::vector<std::uint8_t> keyBytes;
+  bool muteToggled = false;
+  bool proceed = false;
+};
+PageInput pageInput;
+// The running program's screen, for the page's vexScreenText().
+const Display* runningDisplay = nullptr;
+
+// The real clock, whose waits yield to the browser instead of sleeping the thread.
+class WebClock : public RealClock {
+ public:
+  void idle() override {
+    yieldFor(0.001);
+    if (hook_) hook_();
+  }
+  void setHook(std::function<void()> hook) { hook_ = std::move(hook); }
+
+ private:
+  std::function<void()> hook_;
+};
+
+// The visible page as RGBA, at 4:3 with the window's sharp scaling, shown at most once per
+// display refresh and never while the page is hidden.
+class Screen {
+ public:
+  explicit Screen(const Display& display) : display_(display) { runningDisplay = &display; }
+  ~Screen() { runningDisplay = nullptr; }
+  Screen(const Screen&) = delete;
+  Screen& operator=(const Screen&) = delete;
+
+  void show() {
+    lastShown_ = wallSeconds();
+    const Size pageSize{display_.width(), display_.height()};
+    std::array<std::uint32_t, 16> colours{};
+    for (std::size_t i = 0; i < colours.size(); ++i) {
+      const Rgb rgb = display_.colourOf(static_cast<std::uint8_t>(i));
+      colours[i] = 0xFF000000u | std::uint32_t{rgb.b} << 16 | std::uint32_t{rgb.g} << 8 | rgb.r;
+    }
+    const std::span<const std::uint8_t> pixels = display_.visiblePixels();
+    rgba_.resize(pixels.size());
+    for (std::size_t i = 0; i < pixels.size(); ++i) rgba_[i] = colours[pixels[i] & 15u];
+    const Size output = page::outputSize();
+    const PixelRect target = letterbox(output.w, output.h);
+    const Size factors = sharpFactors(pageSize, {target.w, target.h});
+    page::present(reinterpret_cast<const std::uint8_t*>(rgba_.data()), pageSize,
+                  {pageSize.w * factors.w, pageSize.h * factors.h}, target);
+  }
+
+  void showIfDue() {
+    if (!page::hidden() && wallSeconds() - lastShown_ >= 1.0 / 60) show();
+  }
+
+ private:
+  const Display& display_;
+  std::vector<std::uint32_t> rgba_;
+  double lastShown_ = -1.0;
+};
+
+struct RunParts {
+  Display display;
+  EmulatedKeyboard keyboard;
+  Random random;
+};
+
+struct RunResult {
+  std::string demo;
+};
+
+// Hands the page's keys to the harness and applies its mute button.
+void takePageInput(Harness& harness, SoundSystem& sound) {
+  if (!pageInput.keyBytes.empty()) {
+    harness.keyBytes(pageInput.keyBytes);
+    pageInput.keyBytes.clear();
+  }
+  if (pageInput.muteToggled) {
+    pageInput.muteToggled = false;
+    sound.setMuted(!sound.muted());
+    page::muteChanged(sound.muted());
+  }
+}
+
+void playGame(Game& game, Harness& harness, SoundSystem& sound) {
+  try {
+    runGame(game);
+    harness.programEnds();
+  } catch (...) {
+    sound.stopAll();
+    throw;
+  }
+}
+
+// The farewell stays until a key or a click, as the window keeps it; the end tune plays on.
+void holdFarewell(Screen& screen, SoundSystem& sound, Harness& harness) {
+  pageInput.proceed = false;
+  page::farewellHeld();
+  screen.show();
+  while (!pageInput.proceed) {
+    takePageInput(harness, sound);
+    sound.catchUp();
+    yieldFor(1.0 / 60);
+    screen.showIfDue();
+  }
+}
+
+RunResult runLive(const Options& options, bool holdsFarewell) {
+  RunParts parts;
+  WebClock clock;
+  std::unique_ptr<SoundSystem> sound = makeWebSound(clock);
+  sound->setMuted(options.mute);
+  CueRecordingSound cues(sound->speaker());
+  std::optional<double> seed;
+  if (options.replay) seed = options.replay->clock;
+  SeedingRandom random(parts.random, seed);
+  Harness harness({options, parts.display, clock, parts.keyboard, cues, random});
+  Game game{GameState{}, Platform{parts.display, cues, clock, random, parts.keyboard, harness}};
+  harness.attach(game.state);
+  Screen screen(parts.display);
+  clock.setHook([&] {
+    takePageInput(harness, *sound);
+    screen.showIfDue();
+  });
+  FrameSchedule schedule(1.0 / options.fps);
+  double lastYield = wallSeconds();
+  harness.setBetweenFrames([&] {
+    takePageInput(harness, *sound);
+    sound->catchUp();
+    const double wait = schedule.waitAfterFrame(clock.monotonicSeconds());
+    if (wait > 0) {
+      if (!page::hidden()) screen.show();
+    } else if (wallSeconds() - lastYield < longestBusySeconds) {
+      return;  // behind: the next frame runs at once
+    }
+    yieldFor(wait);
+    lastYield = wallSeconds();
+  });
+  playGame(game, harness, *sound);
+  clock.setHook({});
+  if (holdsFarewell) holdFarewell(screen, *sound, harness);
+  sound->stopAll();
+  screen.show();
+  return {formatDemo(harness.recordedDemo())};
+}
+
+double localClockReading() {
+  RealClock clock;
+  return static_cast<double>(clock.clockSeconds());
+}
+
+RunResult runVirtual(const Options& options, bool holdsFarewell) {
+  RunParts parts;
+  VirtualClock clock(options.replay ? options.replay->clock : localClockReading());
+  std::unique_ptr<SoundSystem> sound = makeVirtualSound(clock, nullptr);
+  sound->setMuted(options.mute);
+  CueRecordingSound cues(sound->speaker());
+  std::optional<double> seed;
+  if (options.replay) seed = options.replay->clock;
+  SeedingRandom random(parts.random, seed);
+  Harness harness({options, parts.display, clock, parts.keyboard, cues, random});
+  Game game{GameState{}, Platform{parts.display, cues, clock, random, parts.keyboard, harness}};
+  harness.attach(game.state);
+  Screen screen(parts.display);
+  double lastYield = wallSeconds();
+  harness.setBetweenFrames([&] {
+    clock.advance(virtualFrameSeconds);
+    sound->catchUp();
+    takePageInput(harness, *sound);
+    if (wallSeconds() - lastYield < longestBusySeconds) return;
+    if (!page::hidden()) screen.show();
+    yieldFor(0);
+    lastYield = wallSeconds();
+  });
+  playGame(game, harness, *sound);
+  sound->catchUp();
+  if (holdsFarewell) holdFarewell(screen, *sound, harness);
+  sound->stopAll();
+  screen.show();
+  return {formatDemo(harness.recordedDemo())};
+}
+
+struct RunRequest {
+  const char* demoText;  // nullptr or empty: play with the page's keys
+  int frameLimit;        // below 0: none
+  int fps;               // 0: virtual time, unpaced
+  bool trace;
+  bool muted;
+  bool holdsFarewell;
+};
+
+Options optionsFor(const RunRequest& request) {
+  Options options;
+  if (request.demoText != nullptr && *request.demoText != '\0')
+    options.replay = parseDemo(request.demoText, "demo");
+  if (request.frameLimit >= 0) options.frameLimit = request.frameLimit;
+  options.fps = request.fps;
+  if (request.trace) options.tracePath = tracePath;
+  options.mute = request.muted;
+  return options;
+}
+
+int run(const RunRequest& request) {
+  pageInput = {};
+  std::string message;
+  std::string demo;
+  int status = 0;
+  try {
+    const Options options = optionsFor(request);
+    const RunResult result = options.fps > 0 ? runLive(options, request.holdsFarewell)
+                                             : runVirtual(options, request.holdsFarewell);
+    demo = result.demo;
+  } catch (const IllegalFunctionCall& error) {
+    message =
+        std::string(error.what()) + " in " + error.operation() + " (" + error.argument() + ")";
+    status = 1;
+  } catch (const DemoError& error) {
+    message = error.what();
+    status = 2;
+  } catch (const std::exception& error) {
+    message = error.what();
+    status = 1;
+  }
+  page::runEnded(status, message, demo, request.trace ? tracePath : "");
+  return status;
+}
+
+}  // namespace
+}  // namespace vex
+
+extern "C" {
+
+// One program start. Resolves (through Asyncify) when the program ends.
+EMSCRIPTEN_KEEPALIVE int vexRun(const char* demoText, int frameLimit, int fps, int trace, int muted,
+                                int holdsFarewell) {
+  return vex::run({demoText, frameLimit, fps, trace != 0, muted != 0, holdsFarewell != 0});
+}
+
+// A key went down or up; webCode is its KeyboardEvent.code.
+EMSCRIPTEN_KEEPALIVE void vexKey(const char* webCode, int pressed) {
+  const vex::Set1Bytes bytes = vex::set1Bytes(vex::findSet1KeyByWebCode(webCode), pressed != 0);
+  for (int i = 0; i < bytes.count; ++i)
+    vex::pageInput.keyBytes.push_back(bytes.bytes[static_cast<std::size_t>(i)]);
+}
+
+EMSCRIPTEN_KEEPALIVE void vexToggleMute() { vex::pageInput.muteToggled = true; }
+
+// A key or a click while the farewell is held.
+EMSCRIPTEN_KEEPALIVE void vexProceed() { vex::pageInput.proceed = true; }
+
+// The characters of the visible page's text cells, as --text-dump writes them; empty between
+// runs.
+EMSCRIPTEN_KEEPALIVE const char* vexScreenText() {
+  static std::string text;
+  text = vex::runningDisplay == nullptr
+             ? ""
+             : vex::textDump(*vex::runningDisplay, vex::runningDisplay->visiblePage());
+  return text.c_str();
+}
+
+// Seconds per frame of a demo's replay on virtual time, as the native benchmark times it.
+EMSCRIPTEN_KEEPALIVE double vexFrameSeconds(const char* demoText, int frames) {
+  const vex::ReplayTiming timing = vex::timeReplay(vex::parseDemo(demoText, "demo"), frames);
+  return timing.frames > 0 ? timing.seconds / timing.frames : 0.0;
+}
+}

@@ -1,0 +1,220 @@
+// The browser build in headless Chromium: the page, real key and touch events, sound, and
+// traces identical to the native headless program's.
+// Usage: node browser.test.mjs SITE_DIR NATIVE_VEXSHARD DATA_DIR
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { startBrowser, startServer } from './browser_support.mjs';
+
+const [siteDir, nativeVexshard, dataDir] = process.argv.slice(2);
+const work = fs.mkdtempSync(path.join(os.tmpdir(), 'vexshard-web-'));
+let server;
+let browser;
+
+before(async () => {
+  server = await startServer(siteDir, { '/demos/': work });
+  browser = await startBrowser(work);
+});
+
+after(async () => {
+  await browser?.close();
+  server?.close();
+  fs.rmSync(work, { recursive: true, force: true });
+});
+
+// A page whose console errors and uncaught exceptions are collected.
+async function openPage(query = '', options = {}) {
+  const page = await browser.newPage();
+  if (options.touch) await page.setViewport({ width: 900, height: 600, hasTouch: true, isMobile: true });
+  else await page.setViewport({ width: 960, height: 720 });
+  page.problems = [];
+  page.on('console', (message) => {
+    if (message.type() === 'error') page.problems.push(message.text());
+  });
+  page.on('pageerror', (error) => page.problems.push(String(error)));
+  await page.goto(server.url + 'index.html' + query);
+  return page;
+}
+
+const state = (page) => page.evaluate(() => window.vexshard.state);
+const screenText = (page) => page.evaluate(() => window.vexshard.screenText());
+
+async function waitFor(page, predicate, what, timeoutMs = 20000) {
+  const start = Date.now();
+  for (;;) {
+    const value = await page.evaluate(predicate);
+    if (value) return value;
+    if (Date.now() - start > timeoutMs) assert.fail('timed out waiting for ' + what);
+    await new Promise((resolve) => setTimeout(resolve, 50));
+  }
+}
+
+// Counts of the picture's pixels in each colour ("r,g,b" keys), inside a box of native pixels.
+function colourCounts(page, box) {
+  return page.evaluate((b) => {
+    const { width, height, rgba } = window.vexshard.picture;
+    const area = b || { x: 0, y: 0, w: width, h: height };
+    const counts = {};
+    for (let y = area.y; y < Math.min(height, area.y + area.h); ++y) {
+      for (let x = area.x; x < Math.min(width, area.x + area.w); ++x) {
+        const i = (y * width + x) * 4;
+        const key = rgba[i] + ',' + rgba[i + 1] + ',' + rgba[i + 2];
+        counts[key] = (counts[key] || 0) + 1;
+      }
+    }
+    return counts;
+  }, box);
+}
+
+const cyan = '0,170,170'; // colour 3: the title's text, the ship
+const brown = '170,85,0'; // colour 6: shots
+const waitForPlay = (page) =>
+  waitFor(page, () => window.vexshard.picture?.width === 320, 'the play screen');
+
+async function startByClick(page) {
+  await waitFor(page, () => window.vexshard.state === 'card', 'the start card');
+  assert.match(await page.$eval('#card-text', (e) => e.textContent), /Click or press any key/);
+  await page.click('#card');
+}
+
+test('the page starts on a click, shows the title, then the play screen', async () => {
+  const page = await openPage();
+  await startByClick(page);
+  await waitFor(page, () => window.vexshard.picture?.width === 640 &&
+    window.vexshard.screenText().includes('by vexshard.example'), 'the title');
+  const title = await screenText(page);
+  assert.equal(title.split('\n')[22].slice(59, 78), 'by vexshard.example');
+  // The credit line's cells, row 23 from column 60, are drawn in the title's cyan.
+  const credit = await colourCounts(page, { x: 59 * 8, y: 22 * 8, w: 19 * 8, h: 8 });
+  assert.ok(credit[cyan] > 100, 'credit line pixels: ' + JSON.stringify(credit));
+  await waitForPlay(page);
+  const status = await screenText(page);
+  assert.match(status.split('\n')[22], / 1\s*$/, 'the level in the status line');
+  assert.match(status.split('\n')[1], /^\s*\S?\s*0/, 'the score in the status line');
+  assert.ok((await colourCounts(page))[cyan] > 10, 'the ship is drawn');
+  assert.deepEqual(page.problems, []);
+  await page.close();
+});
+
+test('held keys turn the ship and fire, nothing scrolls, Esc gives the farewell', async () => {
+  const page = await openPage();
+  await startByClick(page);
+  await waitForPlay(page);
+  const before = await page.evaluate(() => Array.from(window.vexshard.picture.rgba));
+  await page.keyboard.down('ArrowLeft');
+  await new Promise((resolve) => setTimeout(resolve, 300));
+  await page.keyboard.down('Space');
+  await waitFor(page, () => {
+    const { rgba } = window.vexshard.picture;
+    for (let i = 0; i < rgba.length; i += 4) {
+      if (rgba[i] === 170 && rgba[i + 1] === 85 && rgba[i + 2] === 0) return true;
+    }
+    return false;
+  }, 'pixels of the shot colour');
+  const after = await page.evaluate(() => Array.from(window.vexshard.picture.rgba));
+  assert.notDeepEqual(after, before, 'the ship turned');
+  assert.deepEqual(await page.evaluate(() => [window.scrollX, window.scrollY]), [0, 0]);
+  await page.keyboard.up('Space');
+  await page.keyboard.up('ArrowLeft');
+  // Held as a player would: a press and release within one frame leaves only the release.
+  await page.keyboard.press('Escape', { delay: 100 });
+  await waitFor(page, () => window.vexshard.state === 'farewell', 'the farewell');
+  await waitFor(page, () => window.vexshard.screenText().includes('with a score of'), 'its text');
+  assert.match(await screenText(page), /You ended at level\s+1\s+with a score of\s+\d+/);
+  const finished = page.evaluate(() => window.vexshard.finished.then((r) => r.status));
+  await page.keyboard.press('KeyA', { delay: 50 });
+  assert.equal(await finished, 0);
+  assert.match(await page.$eval('#card-text', (e) => e.textContent), /new game/);
+  assert.equal(await page.$eval('#save', (e) => e.disabled), false);
+  // The card starts the program afresh, as the original would be started again.
+  await page.click('#card');
+  await waitFor(page, () => window.vexshard.screenText().includes('by vexshard.example'),
+    'the title of a second game');
+  assert.deepEqual(page.problems, []);
+  await page.close();
+});
+
+test('the sound path carries samples after the start gesture and a shot', async () => {
+  const page = await openPage();
+  await startByClick(page);
+  await waitForPlay(page);
+  await page.keyboard.down('Space');
+  await new Promise((resolve) => setTimeout(resolve, 400));
+  await page.keyboard.up('Space');
+  const audio = await page.evaluate(() => window.vexshard.audio);
+  assert.ok(audio.count > 48000 * 0.5, 'samples: ' + audio.count);
+  assert.ok(audio.peak > 1000, 'peak: ' + audio.peak);
+  await page.close();
+});
+
+test('a tap on the on-screen Fire button fires', async () => {
+  const page = await openPage('', { touch: true });
+  await waitFor(page, () => window.vexshard.state === 'card', 'the start card');
+  assert.equal(await page.$eval('#touch', (e) => e.hidden), false, 'touch buttons shown');
+  await page.tap('#card');
+  await waitForPlay(page);
+  await new Promise((resolve) => setTimeout(resolve, 200));
+  await page.tap('#touch .fire');
+  await waitFor(page, () => window.vexshard.screenText() &&
+    (() => {
+      const { rgba } = window.vexshard.picture;
+      for (let i = 0; i < rgba.length; i += 4) {
+        if (rgba[i] === 170 && rgba[i + 1] === 85 && rgba[i + 2] === 0) return true;
+      }
+      return false;
+    })(), 'a shot');
+  assert.deepEqual(page.problems, []);
+  await page.close();
+});
+
+// The browser's replay of a demo against the native headless program's trace, byte for byte.
+async function checkSameTrace(demoName, frames) {
+  const nativeTrace = path.join(work, demoName + '.trace');
+  execFileSync(nativeVexshard, ['--headless', '--replay', path.join(work, demoName),
+    '--frames', String(frames), '--trace', nativeTrace]);
+  const page = await openPage(`?replay=demos/${demoName}&frames=${frames}&fps=0&trace=1&autostart=1`);
+  const result = await page.evaluate(() => window.vexshard.finished);
+  assert.equal(result.status, 0, result.message);
+  const expected = fs.readFileSync(nativeTrace, 'utf8');
+  if (result.trace !== expected) {
+    const a = result.trace.split('\n');
+    const b = expected.split('\n');
+    const line = a.findIndex((text, i) => text !== b[i]);
+    assert.fail(`${demoName}: traces differ first at line ${line + 1}:\n  web    ${a[line]?.slice(0, 300)}\n  native ${b[line]?.slice(0, 300)}`);
+  }
+  assert.deepEqual(page.problems, []);
+  await page.close();
+}
+
+test('a random-key demo replays to the native trace', async () => {
+  const demo = execFileSync('python3', [path.join(dataDir, '..', 'model', 'random_demo.py'), '7', '3000']);
+  fs.writeFileSync(path.join(work, 'random.demo'), demo);
+  await checkSameTrace('random.demo', 3000);
+});
+
+test('the long spin-and-fire demo replays to the native trace', async () => {
+  fs.copyFileSync(path.join(dataDir, 'demos', 'spin.demo'), path.join(work, 'spin.demo'));
+  await checkSameTrace('spin.demo', 6500);
+});
+
+test('a malformed demo stops with its one-line message on the page', async () => {
+  fs.copyFileSync(path.join(dataDir, 'demos', 'malformed.demo'), path.join(work, 'malformed.demo'));
+  const page = await openPage('?replay=demos/malformed.demo&fps=0&autostart=1');
+  const result = await page.evaluate(() => window.vexshard.finished);
+  assert.equal(result.status, 2);
+  assert.match(result.message, /^demo:\d+: /);
+  assert.equal(await page.$eval('#card-error', (e) => e.textContent), result.message);
+  await page.close();
+});
+
+test('the in-page benchmark times frames of a demo', async () => {
+  const page = await openPage();
+  await waitFor(page, () => window.vexshard.state === 'card', 'the start card');
+  const demo = fs.readFileSync(path.join(dataDir, 'demos', 'spin.demo'), 'utf8');
+  const seconds = await page.evaluate((text) => window.vexshard.frameSeconds(text, 600), demo);
+  assert.ok(seconds > 0 && seconds < 0.01, 'seconds per frame: ' + seconds);
+  await page.close();
+});

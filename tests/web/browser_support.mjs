@@ -1,0 +1,49 @@
+// A static file server on 127.0.0.1 and Debian's Chromium, headless, for the browser tests and
+// the measurements.
+import fs from 'node:fs';
+import http from 'node:http';
+import os from 'node:os';
+import path from 'node:path';
+import puppeteer from 'puppeteer-core';
+
+const types = {
+  '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css',
+  '.wasm': 'application/wasm', '.png': 'image/png',
+};
+
+// Serves root, and each extra prefix from its own folder; a random free port.
+export function startServer(root, extra = {}) {
+  const server = http.createServer((request, response) => {
+    const url = decodeURIComponent(new URL(request.url, 'http://127.0.0.1').pathname);
+    let file = null;
+    for (const [prefix, folder] of Object.entries(extra)) {
+      if (url.startsWith(prefix)) file = path.join(folder, url.slice(prefix.length));
+    }
+    const base = file ? null : root;
+    if (!file) file = path.join(root, url);
+    const inside = path.resolve(file).startsWith(path.resolve(base || path.dirname(file)));
+    if (!inside || url.includes('..') || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
+      response.writeHead(404);
+      response.end();
+      return;
+    }
+    response.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'text/plain' });
+    fs.createReadStream(file).pipe(response);
+  });
+  return new Promise((resolve) => {
+    server.listen(0, '127.0.0.1', () => {
+      server.url = `http://127.0.0.1:${server.address().port}/`;
+      resolve(server);
+    });
+  });
+}
+
+export async function startBrowser(workDir) {
+  const profile = fs.mkdtempSync(path.join(workDir || os.tmpdir(), 'profile-'));
+  const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
+    '--disable-background-networking', '--disable-component-update', '--disable-sync',
+    '--autoplay-policy=user-gesture-required', `--user-data-dir=${profile}`];
+  // Chromium refuses to run as root with its sandbox.
+  if (process.getuid?.() === 0) args.push('--no-sandbox');
+  return puppeteer.launch({ executablePath: '/usr/bin/chromium', headless: true, args });
+}
