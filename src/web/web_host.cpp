@@ -102,89 +102,105 @@ class Screen {
   double lastShown_ = -1.0;
 };
 
-struct RunParts {
-  Display display;
-  EmulatedKeyboard keyboard;
-  Random random;
-};
-
 struct RunResult {
   std::string demo;
 };
 
-// Hands the page's keys to the harness and applies its mute button.
-void takePageInput(Harness& harness, SoundSystem& sound) {
-  if (!pageInput.keyBytes.empty()) {
-    harness.keyBytes(pageInput.keyBytes);
-    pageInput.keyBytes.clear();
-  }
-  if (pageInput.muteToggled) {
-    pageInput.muteToggled = false;
-    sound.setMuted(!sound.muted());
-    page::muteChanged(sound.muted());
-  }
+std::optional<double> replaySeed(const Options& options) {
+  if (!options.replay) return std::nullopt;
+  return options.replay->clock;
 }
 
-void playGame(Game& game, Harness& harness, SoundSystem& sound) {
-  try {
-    runGame(game);
-    harness.programEnds();
-  } catch (...) {
-    sound.stopAll();
-    throw;
+// One run's game, services and harness, on the given clock and speaker.
+struct Run {
+  Run(const Options& options, ClockService& clock, std::unique_ptr<SoundSystem> speaker)
+      : sound(std::move(speaker)),
+        cues(sound->speaker()),
+        random(baseRandom, replaySeed(options)),
+        harness({options, display, clock, keyboard, cues, random}),
+        game{GameState{}, Platform{display, cues, clock, random, keyboard, harness}},
+        screen(display) {
+    sound->setMuted(options.mute);
+    harness.attach(game.state);
   }
-}
 
-// The farewell stays until a key or a click, as the window keeps it; the end tune plays on.
-void holdFarewell(Screen& screen, SoundSystem& sound, Harness& harness) {
-  pageInput.proceed = false;
-  page::farewellHeld();
-  screen.show();
-  while (!pageInput.proceed) {
-    takePageInput(harness, sound);
-    sound.catchUp();
-    yieldFor(1.0 / 60);
-    screen.showIfDue();
+  // Hands the page's keys to the harness and applies its mute button.
+  void takePageInput() {
+    if (!pageInput.keyBytes.empty()) {
+      harness.keyBytes(pageInput.keyBytes);
+      pageInput.keyBytes.clear();
+    }
+    if (pageInput.muteToggled) {
+      pageInput.muteToggled = false;
+      sound->setMuted(!sound->muted());
+      page::muteChanged(sound->muted());
+    }
   }
-}
+
+  // The game to its end; then the farewell stays until a key or a click, as the window keeps
+  // it, while the end tune plays on.
+  RunResult play(bool holdsFarewell) {
+    try {
+      runGame(game);
+      harness.programEnds();
+    } catch (...) {
+      sound->stopAll();
+      throw;
+    }
+    sound->catchUp();
+    if (holdsFarewell) holdFarewell();
+    sound->stopAll();
+    screen.show();
+    return {formatDemo(harness.recordedDemo())};
+  }
+
+  void holdFarewell() {
+    pageInput.proceed = false;
+    page::farewellHeld();
+    screen.show();
+    while (!pageInput.proceed) {
+      takePageInput();
+      sound->catchUp();
+      yieldFor(1.0 / 60);
+      screen.showIfDue();
+    }
+  }
+
+  Display display;
+  EmulatedKeyboard keyboard;
+  Random baseRandom;
+  std::unique_ptr<SoundSystem> sound;
+  CueRecordingSound cues;
+  SeedingRandom random;
+  Harness harness;
+  Game game;
+  Screen screen;
+};
 
 RunResult runLive(const Options& options, bool holdsFarewell) {
-  RunParts parts;
   WebClock clock;
-  std::unique_ptr<SoundSystem> sound = makeWebSound(clock);
-  sound->setMuted(options.mute);
-  CueRecordingSound cues(sound->speaker());
-  std::optional<double> seed;
-  if (options.replay) seed = options.replay->clock;
-  SeedingRandom random(parts.random, seed);
-  Harness harness({options, parts.display, clock, parts.keyboard, cues, random});
-  Game game{GameState{}, Platform{parts.display, cues, clock, random, parts.keyboard, harness}};
-  harness.attach(game.state);
-  Screen screen(parts.display);
+  Run run(options, clock, makeWebSound(clock));
   clock.setHook([&] {
-    takePageInput(harness, *sound);
-    screen.showIfDue();
+    run.takePageInput();
+    run.screen.showIfDue();
   });
   FrameSchedule schedule(1.0 / options.fps);
   double lastYield = wallSeconds();
-  harness.setBetweenFrames([&] {
-    takePageInput(harness, *sound);
-    sound->catchUp();
+  run.harness.setBetweenFrames([&] {
+    run.takePageInput();
+    run.sound->catchUp();
     const double wait = schedule.waitAfterFrame(clock.monotonicSeconds());
     if (wait > 0) {
-      if (!page::hidden()) screen.show();
+      if (!page::hidden()) run.screen.show();
     } else if (wallSeconds() - lastYield < longestBusySeconds) {
       return;  // behind: the next frame runs at once
     }
     yieldFor(wait);
     lastYield = wallSeconds();
   });
-  playGame(game, harness, *sound);
+  const RunResult result = run.play(holdsFarewell);
   clock.setHook({});
-  if (holdsFarewell) holdFarewell(screen, *sound, harness);
-  sound->stopAll();
-  screen.show();
-  return {formatDemo(harness.recordedDemo())};
+  return result;
 }
 
 double localClockReading() {
@@ -193,34 +209,19 @@ double localClockReading() {
 }
 
 RunResult runVirtual(const Options& options, bool holdsFarewell) {
-  RunParts parts;
   VirtualClock clock(options.replay ? options.replay->clock : localClockReading());
-  std::unique_ptr<SoundSystem> sound = makeVirtualSound(clock, nullptr);
-  sound->setMuted(options.mute);
-  CueRecordingSound cues(sound->speaker());
-  std::optional<double> seed;
-  if (options.replay) seed = options.replay->clock;
-  SeedingRandom random(parts.random, seed);
-  Harness harness({options, parts.display, clock, parts.keyboard, cues, random});
-  Game game{GameState{}, Platform{parts.display, cues, clock, random, parts.keyboard, harness}};
-  harness.attach(game.state);
-  Screen screen(parts.display);
+  Run run(options, clock, makeVirtualSound(clock, nullptr));
   double lastYield = wallSeconds();
-  harness.setBetweenFrames([&] {
+  run.harness.setBetweenFrames([&] {
     clock.advance(virtualFrameSeconds);
-    sound->catchUp();
-    takePageInput(harness, *sound);
+    run.sound->catchUp();
+    run.takePageInput();
     if (wallSeconds() - lastYield < longestBusySeconds) return;
-    if (!page::hidden()) screen.show();
+    if (!page::hidden()) run.screen.show();
     yieldFor(0);
     lastYield = wallSeconds();
   });
-  playGame(game, harness, *sound);
-  sound->catchUp();
-  if (holdsFarewell) holdFarewell(screen, *sound, harness);
-  sound->stopAll();
-  screen.show();
-  return {formatDemo(harness.recordedDemo())};
+  return run.play(holdsFarewell);
 }
 
 struct RunRequest {
@@ -247,22 +248,21 @@ int run(const RunRequest& request) {
   pageInput = {};
   std::string message;
   std::string demo;
-  int status = 0;
+  int status = exitSuccess;
   try {
     const Options options = optionsFor(request);
     const RunResult result = options.fps > 0 ? runLive(options, request.holdsFarewell)
                                              : runVirtual(options, request.holdsFarewell);
     demo = result.demo;
   } catch (const IllegalFunctionCall& error) {
-    message =
-        std::string(error.what()) + " in " + error.operation() + " (" + error.argument() + ")";
-    status = 1;
+    message = error.report();
+    status = exitFailure;
   } catch (const DemoError& error) {
     message = error.what();
-    status = 2;
+    status = exitUsage;
   } catch (const std::exception& error) {
     message = error.what();
-    status = 1;
+    status = exitFailure;
   }
   page::runEnded(status, message, demo, request.trace ? tracePath : "");
   return status;
