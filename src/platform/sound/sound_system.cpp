@@ -50,15 +50,30 @@ class VirtualPacing : public SpeakerPacing {
   std::vector<std::int16_t>* capture_;
 };
 
-// Real time without a device: the player follows the monotonic clock, its samples unheard.
+constexpr std::int64_t longestSinkSamples = speakerSampleRateHz / 4;
+
+// Real time without a device: the player follows the monotonic clock, its samples unheard or
+// handed to a sink.
 class SilentPacing : public SpeakerPacing {
  public:
-  SilentPacing(RealClock& clock, SpeakerPlayer& player)
-      : clock_(clock), player_(player), startSeconds_(clock.monotonicSeconds()) {}
+  SilentPacing(RealClock& clock, SpeakerPlayer& player, SampleSink sink = {})
+      : clock_(clock),
+        player_(player),
+        startSeconds_(clock.monotonicSeconds()),
+        sink_(std::move(sink)) {}
 
   void catchUp() override {
     const std::int64_t target = sampleAt(clock_.monotonicSeconds() - startSeconds_);
-    player_.skip(std::max<std::int64_t>(0, target - player_.position()));
+    const std::int64_t count = std::max<std::int64_t>(0, target - player_.position());
+    if (!sink_) {
+      player_.skip(count);
+      return;
+    }
+    const std::int64_t kept = std::min(count, longestSinkSamples);
+    player_.skip(count - kept);
+    samples_.resize(static_cast<std::size_t>(kept));
+    player_.render(samples_);
+    if (kept > 0) sink_(samples_);
   }
 
   void waitUntil(const std::function<bool()>& done) override {
@@ -73,11 +88,15 @@ class SilentPacing : public SpeakerPacing {
   RealClock& clock_;
   SpeakerPlayer& player_;
   double startSeconds_;
+  SampleSink sink_;
+  std::vector<std::int16_t> samples_;
 };
 
 // A speaker whose player runs on the game's own thread, paced by the given kind of time.
 class LocalSound : public SoundSystem {
  public:
+  using MakePacing = std::function<std::unique_ptr<SpeakerPacing>(SpeakerPlayer&)>;
+
   explicit LocalSound(const MakePacing& makePacing)
       : player_(queue_), pacing_(makePacing(player_)), speaker_(queue_, *pacing_) {}
 
@@ -100,10 +119,6 @@ class LocalSound : public SoundSystem {
 
 }  // namespace
 
-std::unique_ptr<SoundSystem> makeLocalSound(const MakePacing& makePacing) {
-  return std::make_unique<LocalSound>(makePacing);
-}
-
 std::unique_ptr<SoundSystem> makeVirtualSound(VirtualClock& clock,
                                               std::vector<std::int16_t>* capture) {
   return std::make_unique<LocalSound>([&clock, capture](SpeakerPlayer& player) {
@@ -114,6 +129,12 @@ std::unique_ptr<SoundSystem> makeVirtualSound(VirtualClock& clock,
 std::unique_ptr<SoundSystem> makeSilentSound(RealClock& clock) {
   return std::make_unique<LocalSound>(
       [&clock](SpeakerPlayer& player) { return std::make_unique<SilentPacing>(clock, player); });
+}
+
+std::unique_ptr<SoundSystem> makeClockPacedSound(RealClock& clock, SampleSink sink) {
+  return std::make_unique<LocalSound>([&clock, &sink](SpeakerPlayer& player) {
+    return std::make_unique<SilentPacing>(clock, player, std::move(sink));
+  });
 }
 
 }  // namespace vex

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "platform/services.h"
@@ -13,7 +14,6 @@
 namespace vex {
 
 class RealClock;
-class SpeakerPacing;
 class VirtualClock;
 
 class SoundSystem {
@@ -48,9 +48,10 @@ std::unique_ptr<SoundSystem> makeVirtualSound(VirtualClock& clock,
 // discarded; waits loop on clock.idle().
 std::unique_ptr<SoundSystem> makeSilentSound(RealClock& clock);
 
-// The player on the game's own thread, paced by a frontend's own kind of time (one that also
-// hands the samples on, say).
-using MakePacing = std::function<std::unique_ptr<SpeakerPacing>(SpeakerPlayer&)>;
-std::unique_ptr<SoundSystem> makeLocalSound(const MakePacing& makePacing);
+// Real time with an audio path of the frontend's own (a web page's): the player follows the
+// monotonic clock as without a device, and its samples go to the sink as they are rendered,
+// only the last quarter second of a long gap (the sink could only sound the rest late).
+using SampleSink = std::function<void(std::span<const std::int16_t>)>;
+std::unique_ptr<SoundSystem> makeClockPacedSound(RealClock& clock, SampleSink sink);
 
 }  // namespace vex
