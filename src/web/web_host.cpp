@@ -49,8 +49,9 @@ struct PageInput {
   bool proceed = false;
 };
 PageInput pageInput;
-// The running program's screen, for the page's vexScreenText().
+// The running program's screen and harness, for the page's vexScreenText() and vexFramesRun().
 const Display* runningDisplay = nullptr;
+const Harness* runningHarness = nullptr;
 
 // The real clock, whose waits yield to the browser instead of sleeping the thread.
 class WebClock : public RealClock {
@@ -122,7 +123,11 @@ struct Run {
         screen(display) {
     sound->setMuted(options.mute);
     harness.attach(game.state);
+    runningHarness = &harness;
   }
+  ~Run() { runningHarness = nullptr; }
+  Run(const Run&) = delete;
+  Run& operator=(const Run&) = delete;
 
   // Hands the page's keys to the harness and applies its mute button.
   void takePageInput() {
@@ -299,6 +304,11 @@ EMSCRIPTEN_KEEPALIVE const char* vexScreenText() {
              ? ""
              : vex::textDump(*vex::runningDisplay, vex::runningDisplay->visiblePage());
   return text.c_str();
+}
+
+// The frames of play run so far (0 between runs).
+EMSCRIPTEN_KEEPALIVE int vexFramesRun() {
+  return vex::runningHarness == nullptr ? 0 : vex::runningHarness->framesRun();
 }
 
 // Seconds per frame of a demo's replay on virtual time, as the native benchmark times it.

@@ -70,6 +70,25 @@ function colourCounts(page, box) {
 }
 
 const cyan = '0,170,170'; // colour 3: the title's text, the ship
+
+// Where the ship's colour lies in the picture, as one string of pixel indices.
+const shipPixels = (page) => page.evaluate(() => {
+  const { rgba } = window.vexshard.picture;
+  const found = [];
+  for (let i = 0; i < rgba.length; i += 4) {
+    if (rgba[i] === 0 && rgba[i + 1] === 170 && rgba[i + 2] === 170) found.push(i / 4);
+  }
+  return found.join(',');
+});
+
+// Lit pixels of the canvas on the page itself, after its scaling.
+const litCanvasPixels = (page) => page.evaluate(() => {
+  const canvas = document.getElementById('screen');
+  const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+  let lit = 0;
+  for (let i = 0; i < data.length; i += 4) if (data[i] + data[i + 1] + data[i + 2] > 0) ++lit;
+  return lit;
+});
 const brown = '170,85,0'; // colour 6: shots
 const waitForPlay = (page) =>
   waitFor(page, () => window.vexshard.picture?.width === 320, 'the play screen');
@@ -90,6 +109,7 @@ test('the page starts on a click, shows the title, then the play screen', async 
   // The credit line's cells, row 23 from column 60, are drawn in the title's cyan.
   const credit = await colourCounts(page, { x: 59 * 8, y: 22 * 8, w: 19 * 8, h: 8 });
   assert.ok(credit[cyan] > 100, 'credit line pixels: ' + JSON.stringify(credit));
+  assert.ok(await litCanvasPixels(page) > 1000, 'the canvas shows the picture');
   await waitForPlay(page);
   const status = await screenText(page);
   assert.match(status.split('\n')[22], / 1\s*$/, 'the level in the status line');
@@ -103,7 +123,7 @@ test('held keys turn the ship and fire, nothing scrolls, Esc gives the farewell'
   const page = await openPage();
   await startByClick(page);
   await waitForPlay(page);
-  const before = await page.evaluate(() => Array.from(window.vexshard.picture.rgba));
+  const before = await shipPixels(page);
   await page.keyboard.down('ArrowLeft');
   await new Promise((resolve) => setTimeout(resolve, 300));
   await page.keyboard.down('Space');
@@ -114,8 +134,7 @@ test('held keys turn the ship and fire, nothing scrolls, Esc gives the farewell'
     }
     return false;
   }, 'pixels of the shot colour');
-  const after = await page.evaluate(() => Array.from(window.vexshard.picture.rgba));
-  assert.notDeepEqual(after, before, 'the ship turned');
+  assert.notEqual(await shipPixels(page), before, 'the ship turned');
   assert.deepEqual(await page.evaluate(() => [window.scrollX, window.scrollY]), [0, 0]);
   await page.keyboard.up('Space');
   await page.keyboard.up('ArrowLeft');
@@ -134,6 +153,19 @@ test('held keys turn the ship and fire, nothing scrolls, Esc gives the farewell'
   await waitFor(page, () => window.vexshard.screenText().includes('by vexshard.example'),
     'the title of a second game');
   assert.deepEqual(page.problems, []);
+  await page.close();
+});
+
+test('play runs 60 frames a second of real time, with no drift', async () => {
+  const page = await openPage();
+  await startByClick(page);
+  await waitForPlay(page);
+  const [framesBefore, msBefore] = await page.evaluate(() => [window.vexshard.framesRun(), performance.now()]);
+  await new Promise((resolve) => setTimeout(resolve, 3000));
+  const [framesAfter, msAfter] = await page.evaluate(() => [window.vexshard.framesRun(), performance.now()]);
+  const expected = ((msAfter - msBefore) / 1000) * 60;
+  assert.ok(Math.abs(framesAfter - framesBefore - expected) <= 3,
+    `${framesAfter - framesBefore} frames in ${(msAfter - msBefore).toFixed(0)} ms`);
   await page.close();
 });
 

@@ -37,6 +37,8 @@
     picture: null,
     // The visible page's text cells, 25 lines (during a run).
     screenText: () => engine.UTF8ToString(engine._vexScreenText()),
+    // Frames of play run so far in this program start.
+    framesRun: () => engine._vexFramesRun(),
     frameSeconds: (demoText, frames) => withText(demoText, (text) => engine._vexFrameSeconds(text, frames)),
   };
   window.vexshard = vexshard;
