@@ -89,7 +89,14 @@ const litCanvasPixels = (page) => page.evaluate(() => {
   for (let i = 0; i < data.length; i += 4) if (data[i] + data[i + 1] + data[i + 2] > 0) ++lit;
   return lit;
 });
-const brown = '170,85,0'; // colour 6: shots
+// Pixels of the shots' colour (6, brown) appear.
+const waitForShot = (page) => waitFor(page, () => {
+  const { rgba } = window.vexshard.picture;
+  for (let i = 0; i < rgba.length; i += 4) {
+    if (rgba[i] === 170 && rgba[i + 1] === 85 && rgba[i + 2] === 0) return true;
+  }
+  return false;
+}, 'pixels of the shot colour');
 const waitForPlay = (page) =>
   waitFor(page, () => window.vexshard.picture?.width === 320, 'the play screen');
 
@@ -127,13 +134,7 @@ test('held keys turn the ship and fire, nothing scrolls, Esc gives the farewell'
   await page.keyboard.down('ArrowLeft');
   await new Promise((resolve) => setTimeout(resolve, 300));
   await page.keyboard.down('Space');
-  await waitFor(page, () => {
-    const { rgba } = window.vexshard.picture;
-    for (let i = 0; i < rgba.length; i += 4) {
-      if (rgba[i] === 170 && rgba[i + 1] === 85 && rgba[i + 2] === 0) return true;
-    }
-    return false;
-  }, 'pixels of the shot colour');
+  await waitForShot(page);
   assert.notEqual(await shipPixels(page), before, 'the ship turned');
   assert.deepEqual(await page.evaluate(() => [window.scrollX, window.scrollY]), [0, 0]);
   await page.keyboard.up('Space');
@@ -190,14 +191,7 @@ test('a tap on the on-screen Fire button fires', async () => {
   await waitForPlay(page);
   await new Promise((resolve) => setTimeout(resolve, 200));
   await page.tap('#touch .fire');
-  await waitFor(page, () => window.vexshard.screenText() &&
-    (() => {
-      const { rgba } = window.vexshard.picture;
-      for (let i = 0; i < rgba.length; i += 4) {
-        if (rgba[i] === 170 && rgba[i + 1] === 85 && rgba[i + 2] === 0) return true;
-      }
-      return false;
-    })(), 'a shot');
+  await waitForShot(page);
   assert.deepEqual(page.problems, []);
   await page.close();
 });
