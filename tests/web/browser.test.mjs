@@ -236,6 +236,19 @@ test('a malformed demo stops with its one-line message on the page', async () =>
   await page.close();
 });
 
+test('the site works from a sub-path of another server', async () => {
+  const parent = await startServer(path.dirname(path.resolve(siteDir)));
+  const page = await browser.newPage();
+  const problems = [];
+  page.on('console', (message) => { if (message.type() === 'error') problems.push(message.text()); });
+  await page.goto(`${parent.url}${path.basename(path.resolve(siteDir))}/index.html?autostart=1&frames=30&fps=0`);
+  const result = await page.evaluate(() => window.vexshard.finished);
+  assert.equal(result.status, 0, result.message);
+  assert.deepEqual(problems, []);
+  await page.close();
+  parent.close();
+});
+
 test('the in-page benchmark times frames of a demo', async () => {
   const page = await openPage();
   await waitFor(page, () => window.vexshard.state === 'card', 'the start card');

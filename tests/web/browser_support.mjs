@@ -15,14 +15,14 @@ const types = {
 export function startServer(root, extra = {}) {
   const server = http.createServer((request, response) => {
     const url = decodeURIComponent(new URL(request.url, 'http://127.0.0.1').pathname);
-    let file = null;
-    for (const [prefix, folder] of Object.entries(extra)) {
-      if (url.startsWith(prefix)) file = path.join(folder, url.slice(prefix.length));
+    let folder = root;
+    let rest = url;
+    for (const [prefix, extraFolder] of Object.entries(extra)) {
+      if (url.startsWith(prefix)) [folder, rest] = [extraFolder, url.slice(prefix.length)];
     }
-    const base = file ? null : root;
-    if (!file) file = path.join(root, url);
-    const inside = path.resolve(file).startsWith(path.resolve(base || path.dirname(file)));
-    if (!inside || url.includes('..') || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
+    const file = path.resolve(folder, '.' + path.posix.normalize('/' + rest));
+    const inside = file.startsWith(path.resolve(folder) + path.sep);
+    if (!inside || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
       response.writeHead(404);
       response.end();
       return;
