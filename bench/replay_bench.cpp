@@ -8,14 +8,14 @@
 namespace vex {
 namespace {
 
-void spinDemoFrame(benchmark::State& state) {
+void BM_SpinReplayFrame(benchmark::State& state) {
   const Demo demo = readDemoFile(VEX_BENCH_DEMO);
   for (auto _ : state) {
     const ReplayTiming timing = timeReplay(demo, 600);
     state.SetIterationTime(timing.seconds / timing.frames);
   }
 }
-BENCHMARK(spinDemoFrame)->UseManualTime()->Iterations(20);
+BENCHMARK(BM_SpinReplayFrame)->UseManualTime()->Iterations(20);
 
 }  // namespace
 }  // namespace vex

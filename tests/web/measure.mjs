@@ -1,6 +1,6 @@
 // The browser build's figures for docs/performance.md: the site's transfer size (gzip), the
 // time from page load to the title's first picture, and seconds per frame of the spin demo's
-// replay (compare with vexshard-bench's spinDemoFrame). With --screenshot FILE, also a picture
+// replay (compare with vexshard-bench's BM_SpinReplayFrame). With --screenshot FILE, also a picture
 // of the page in play for the README.
 // Usage: node measure.mjs SITE_DIR DATA_DIR [--screenshot FILE]
 import fs from 'node:fs';
