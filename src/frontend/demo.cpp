@@ -1,5 +1,7 @@
 #include "frontend/demo.h"
 
+#include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <optional>
@@ -8,6 +10,7 @@
 #include "frontend/whole_file.h"
 #include "platform/characters.h"
 #include "platform/decimal_number.h"
+#include "platform/printable_text.h"
 #include "platform/quoted_text.h"
 #include "platform/services.h"
 
@@ -64,8 +67,12 @@ class Parser {
     if (trim(line) != demoHeader) fail("expected " + quotedText(demoHeader));
     if (!nextLine(line)) fail(0, "missing \"clock SECONDS\" line");
     demo_.clock = parseClock(line);
+    // One frame a line at most: reserved at once, so a long demo is never held twice in growing.
+    const std::string_view rest =
+        reader_.text.substr(std::min(reader_.position, reader_.text.size()));
+    demo_.frames.reserve(static_cast<std::size_t>(std::count(rest.begin(), rest.end(), '\n')) + 1);
     while (nextLine(line)) demo_.frames.push_back(parseFrame(line));
-    return demo_;
+    return std::move(demo_);
   }
 
  private:
@@ -131,14 +138,31 @@ std::string hexByte(std::uint8_t byte) {
 
 }  // namespace
 
+double demoStartClock(const Demo& demo) {
+  const double hundredth = std::round(demo.clock * 100.0) / 100.0;
+  const bool singleOfIt = static_cast<float>(hundredth) == static_cast<float>(demo.clock);
+  return singleOfIt && hundredth < secondsPerDay ? hundredth : demo.clock;
+}
+
 Demo parseDemo(std::string_view text, const std::string& fileName) {
   return Parser(text, fileName).run();
 }
 
 Demo readDemoFile(const std::string& path) {
-  const std::optional<std::string> text = readWholeFile(path);
-  if (!text) throw DemoError(path + ": cannot be read");
-  return parseDemo(*text, path);
+  const std::string name = printableText(path);
+  WholeFileProblem problem{};
+  const std::optional<std::string> text = readWholeFile(path, maxInputFileBytes, &problem);
+  if (text) return parseDemo(*text, name);
+  switch (problem) {
+    case WholeFileProblem::folder:
+      throw DemoError(name + ": is a folder, not a demo");
+    case WholeFileProblem::tooLarge:
+      throw DemoError(name + ": larger than " + std::to_string(maxInputFileBytes >> 20) +
+                      " MiB, too large for a demo");
+    case WholeFileProblem::unreadable:
+      break;
+  }
+  throw DemoError(name + ": cannot be read");
 }
 
 std::string formatDemo(const Demo& demo) {

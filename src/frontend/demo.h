@@ -29,6 +29,11 @@ class DemoError : public std::runtime_error {
 
 inline constexpr std::string_view demoHeader = "vexshard-demo 1";
 
+// The clock reading the recorded run started from, so a replay reads the same clock: a
+// recorded seed is the single of a whole hundredth (singles lie closer together than a
+// hundredth all day long), which is taken back; any other value is taken as it is.
+double demoStartClock(const Demo& demo);
+
 Demo parseDemo(std::string_view text, const std::string& fileName);
 Demo readDemoFile(const std::string& path);
 std::string formatDemo(const Demo& demo);

@@ -6,6 +6,7 @@
 
 #include "frontend/screenshots.h"
 #include "output/screenshot.h"
+#include "platform/printable_text.h"
 
 namespace vex {
 namespace {
@@ -22,9 +23,16 @@ bool isDue(const CaptureRequest& request, CaptureRequest::When when, int frame) 
 std::string missedLine(const CaptureRequest& request, int framesRun) {
   const std::string ended = " not written: play ended after frame " + std::to_string(framesRun);
   if (!request.isRange())
-    return request.path + ended + ", before frame " + std::to_string(request.frame);
+    return printableText(request.path) + ended + ", before frame " + std::to_string(request.frame);
   const int first = std::max(request.frame, framesRun + 1);
   return request.pathFor(first) + " to " + request.pathFor(request.lastFrame) + ended;
+}
+
+// A title or farewell capture the program ended before.
+std::string missedReason(const CaptureRequest& request) {
+  return request.when == CaptureRequest::When::title
+             ? "the program ended before the title's pause did"
+             : "the program ended before the farewell";
 }
 
 }  // namespace
@@ -39,7 +47,9 @@ Harness::Harness(const Options& options, const Display& display, ClockService& c
       clock_(clock),
       keyboard_(keyboard),
       sound_(sound),
-      random_(random) {
+      random_(random),
+      screenshotsTaken_(options_.screenshots.size()),
+      textDumpsTaken_(options_.textDumps.size()) {
   if (options_.tracePath) trace_ = std::make_unique<TraceWriter>(*options_.tracePath);
 }
 
@@ -49,7 +59,7 @@ void Harness::keyBytes(std::span<const std::uint8_t> bytes) {
   const int frame = framesPolled_ + 1;
   for (std::uint8_t byte : bytes) {
     keyboard_.send(byte);
-    if (!playOver_) recorder_.add(frame, byte);
+    if (recording() && !playOver_) recorder_.add(frame, byte);
   }
 }
 
@@ -57,16 +67,40 @@ void Harness::programEnds() { capture(CaptureRequest::When::farewell, 0); }
 
 std::vector<std::string> Harness::missedCaptures() const {
   std::vector<std::string> missed;
-  const auto check = [&](const std::vector<CaptureRequest>& requests) {
-    for (const CaptureRequest& request : requests) {
-      if (request.when == CaptureRequest::When::frame && request.last() > framesRun_) {
-        missed.push_back(missedLine(request, framesRun_));
+  const auto check = [&](const std::vector<CaptureRequest>& requests,
+                         const std::vector<bool>& taken) {
+    for (std::size_t i = 0; i < requests.size(); ++i) {
+      const CaptureRequest& request = requests[i];
+      if (request.when == CaptureRequest::When::frame) {
+        if (request.last() > framesRun_) missed.push_back(missedLine(request, framesRun_));
+      } else if (!taken[i]) {
+        missed.push_back(printableText(request.path) + " not written: " + missedReason(request));
       }
     }
   };
-  check(options_.screenshots);
-  check(options_.textDumps);
+  check(options_.screenshots, screenshotsTaken_);
+  check(options_.textDumps, textDumpsTaken_);
   return missed;
+}
+
+bool Harness::writeOutputs(WavFile* wav) {
+  bool written = capturesWritten_;
+  for (const std::string& line : missedCaptures()) {
+    std::cerr << "vexshard: " << line << "\n";
+    written = false;
+  }
+  if (trace_) written &= write([&] { trace_->finish(); });
+  if (options_.recordPath) {
+    written &= write([&] { writeOutputFile(*options_.recordPath, formatDemo(recordedDemo())); });
+  }
+  if (wav != nullptr) {
+    written &= write([&] { wav->finish(); });
+    if (wav->truncated()) {
+      std::cerr << "vexshard: the sound file stops early: the run was too long\n";
+      written = false;
+    }
+  }
+  return written;
 }
 
 Demo Harness::recordedDemo() const {
@@ -114,7 +148,7 @@ void Harness::feedReplay(int frame) {
   while (replayIndex_ < frames.size() && frames[replayIndex_].frame <= frame) {
     for (std::uint8_t byte : frames[replayIndex_].bytes) {
       keyboard_.send(byte);
-      recorder_.add(frame, byte);
+      if (recording()) recorder_.add(frame, byte);
     }
     ++replayIndex_;
   }
@@ -122,13 +156,29 @@ void Harness::feedReplay(int frame) {
 
 void Harness::capture(CaptureRequest::When when, int frame) {
   const int page = display_.visiblePage();
-  for (const CaptureRequest& request : options_.screenshots) {
-    if (isDue(request, when, frame)) {
-      writeScreenshot(request.pathFor(frame), display_, page, options_.screenshotScale);
-    }
+  for (std::size_t i = 0; i < options_.screenshots.size(); ++i) {
+    const CaptureRequest& request = options_.screenshots[i];
+    if (!isDue(request, when, frame)) continue;
+    screenshotsTaken_[i] = true;
+    capturesWritten_ &= write(
+        [&] { writeScreenshot(request.pathFor(frame), display_, page, options_.screenshotScale); });
   }
-  for (const CaptureRequest& request : options_.textDumps) {
-    if (isDue(request, when, frame)) writeTextDump(request.pathFor(frame), display_, page);
+  for (std::size_t i = 0; i < options_.textDumps.size(); ++i) {
+    const CaptureRequest& request = options_.textDumps[i];
+    if (!isDue(request, when, frame)) continue;
+    textDumpsTaken_[i] = true;
+    capturesWritten_ &= write([&] { writeTextDump(request.pathFor(frame), display_, page); });
+  }
+}
+
+// An output that cannot be written is said at once, and the run and the other outputs go on.
+bool Harness::write(const std::function<void()>& output) {
+  try {
+    output();
+    return true;
+  } catch (const OutputError& error) {
+    std::cerr << "vexshard: " << error.what() << "\n";
+    return false;
   }
 }
 

@@ -14,6 +14,7 @@
 #include "frontend/options.h"
 #include "frontend/recording_services.h"
 #include "frontend/trace.h"
+#include "output/wav_writer.h"
 #include "platform/keyboard/emulated_keyboard.h"
 
 namespace vex {
@@ -34,9 +35,14 @@ class Harness : public Host {
   void keyBytes(std::span<const std::uint8_t> bytes);
   // The program ends normally: the farewell captures.
   void programEnds();
-  // One line for each capture whose moment never came (a frame after the last).
+  // One line for each capture whose moment never came (a frame after the last, or a title or
+  // farewell the program ended before).
   std::vector<std::string> missedCaptures() const;
-  // The demo of the run so far.
+  // The end of the run, however it came: the trace (complete up to the last frame run), the
+  // demo and the sound file put in place, each tried whatever became of the others, and every
+  // problem said on standard error. False when anything asked for is missing.
+  bool writeOutputs(WavFile* wav);
+  // The demo of the run so far (empty unless the options ask to record it).
   Demo recordedDemo() const;
   int framesRun() const { return framesRun_; }
   // No frame will run again (the game ended or reached the frame limit).
@@ -51,7 +57,13 @@ class Harness : public Host {
 
  private:
   void capture(CaptureRequest::When when, int frame);
+  bool write(const std::function<void()>& output);
   void writeTrace(int frame, std::optional<std::uint8_t> scanCode);
+  // Only a run asked to record keeps its bytes (a long replay's would grow without end): for its
+  // demo, or for the window's video, rendered again from the demo once play is over.
+  bool recording() const {
+    return options_.recordPath || (options_.videoOutPath && !options_.headless);
+  }
   void feedReplay(int frame);
 
   const Options& options_;
@@ -65,6 +77,9 @@ class Harness : public Host {
   DemoRecorder recorder_;
   std::optional<RecordTable<RockRecord>> placed_;
   std::function<void()> betweenFrames_;
+  std::vector<bool> screenshotsTaken_;
+  std::vector<bool> textDumpsTaken_;
+  bool capturesWritten_ = true;
   std::size_t replayIndex_ = 0;
   int framesRun_ = 0;
   int framesPolled_ = 0;

@@ -10,6 +10,7 @@
 #include "cli/command_line.h"
 #include "frontend/frame_pattern.h"
 #include "frontend/help_text.h"
+#include "frontend/output_paths.h"
 #include "platform/error.h"
 #include "platform/services.h"
 #include "video/video_writer.h"
@@ -27,7 +28,7 @@ struct RawOptions {
   std::vector<std::string> screenshots, textDumps;
   std::string filter = "sharp";
   double clock = 0;
-  long frames = -1;
+  int frames = -1;  // counted as an int, so read as one
   int fps = 60;
   int scale = 0;
   int volume = maxVolume;
@@ -159,6 +160,19 @@ bool parseFrameNumber(const std::string& text, int& frame) {
   return error == std::errc() && end == text.data() + text.size();
 }
 
+// An option the run would not use is refused rather than silently dropped.
+std::string ignoredOptionProblem(const CLI::App& app, const Options& options) {
+  if (app.count("--clock") > 0 && app.count("--replay") > 0) {
+    return "--clock cannot be used with --replay: the demo's clock is used";
+  }
+  if (!options.headless) return {};
+  for (const char* windowOnly : {"--scale", "--fullscreen", "--filter"}) {
+    if (app.count(windowOnly) > 0)
+      return std::string(windowOnly) + " needs a window, not --headless";
+  }
+  return {};
+}
+
 // The checks CLI11 cannot make alone; an empty string when all is well.
 std::string checkRaw(const RawOptions& raw, const CLI::App& app, Options& options) {
   if (app.count("--clock") > 0 && !options.headless) return "--clock needs --headless";
@@ -167,6 +181,7 @@ std::string checkRaw(const RawOptions& raw, const CLI::App& app, Options& option
       return std::string(viewerOption) + " needs --replay in the window";
     }
   }
+  if (std::string problem = ignoredOptionProblem(app, options); !problem.empty()) return problem;
   std::string problem;
   if (app.count("--video-out") > 0 && !videoContainerFor(raw.videoOut)) {
     return "--video-out: " + cli::shownValue(raw.videoOut) + " must end in .mp4 or .webm";
@@ -290,6 +305,7 @@ ParsedCommandLine parseCommandLine(int argc, const char* const* argv) {
   }
   if (std::string problem = checkRaw(raw, app, options); !problem.empty()) return failure(problem);
   adopt(raw, app, options);
+  if (std::string problem = outputPathsConflict(options); !problem.empty()) return failure(problem);
   if (options.writeConfig) return ParsedCommandLine{std::move(options), exitSuccess, {}, {}};
   if (options.replayPath) {
     try {

@@ -39,7 +39,7 @@ struct Options {
   std::optional<std::string> replayPath;
   std::optional<Demo> replay;
   double clock = 0;  // headless start reading
-  std::optional<long> frameLimit;
+  std::optional<int> frameLimit;
   int fps = 60;  // 0 = unpaced
   std::optional<std::string> tracePath;
   std::vector<CaptureRequest> screenshots;

@@ -4,7 +4,6 @@
 #include <rapidjson/writer.h>
 
 #include <charconv>
-#include <stdexcept>
 
 #include "frontend/decimal_text.h"
 
@@ -139,14 +138,9 @@ std::string traceLine(const TraceFrame& frame) {
   return std::string(line.substr(0, line.size() - 1));
 }
 
-TraceWriter::TraceWriter(const std::string& path) : path_(path), out_(path, std::ios::binary) {
-  if (!out_) throw std::runtime_error(path + ": cannot be written");
-}
-
 void TraceWriter::write(const TraceFrame& frame) {
-  const std::string_view line = formatter_.line(frame);
-  out_.write(line.data(), static_cast<std::streamsize>(line.size()));
-  if (!out_) throw std::runtime_error(path_ + ": cannot be written");
+  out_.write(formatter_.line(frame));
+  out_.endRecord();
 }
 
 }  // namespace vex

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstdint>
-#include <fstream>
 #include <memory>
 #include <optional>
 #include <span>
@@ -11,6 +10,7 @@
 #include <string_view>
 
 #include "driver/state/game_state.h"
+#include "output/output_file.h"
 
 namespace vex {
 
@@ -46,16 +46,17 @@ class TraceFormatter {
 // A record as one line of JSON (without the newline), singles in their shortest form.
 std::string traceLine(const TraceFrame& frame);
 
-// Writes records to a file, one line each, as they come.
+// Writes records to a file ("-": standard output), one line each, as they come.
 class TraceWriter {
  public:
-  // Throws std::runtime_error naming the path when it cannot be written.
-  explicit TraceWriter(const std::string& path);
+  // Throws OutputError naming the path when it cannot be created.
+  explicit TraceWriter(const std::string& path) : out_(path) {}
   void write(const TraceFrame& frame);
+  // Puts the finished file in place; throws OutputError when any of it could not be written.
+  void finish() { out_.commit(); }
 
  private:
-  std::string path_;
-  std::ofstream out_;
+  OutputFile out_;
   TraceFormatter formatter_;
 };
 

@@ -1,6 +1,7 @@
 #include "frontend/window_audio_capture.h"
 
 #include <algorithm>
+#include <array>
 #include <span>
 
 namespace vex {
@@ -19,19 +20,23 @@ void WindowAudioCapture::attach(SoundSystem& sound) {
   });
 }
 
-std::vector<std::int16_t> WindowAudioCapture::render(double endSeconds) const {
+void WindowAudioCapture::render(double endSeconds, SampleSink& sink) const {
   const std::span<const SoundingEntry> entries(entries_.data(),
                                                count_.load(std::memory_order_acquire));
   const std::int64_t total = sampleAt(endSeconds);
-  std::vector<std::int16_t> out(static_cast<std::size_t>(total));
+  std::array<std::int16_t, 4096> piece{};
   SoundQueue queue;
   SpeakerPlayer player(queue);
   std::int64_t position = 0;
   const auto renderTo = [&](std::int64_t end) {
     end = std::clamp(end, position, total);
-    player.render(std::span(out).subspan(static_cast<std::size_t>(position),
-                                         static_cast<std::size_t>(end - position)));
-    position = end;
+    while (position < end) {
+      const auto size = static_cast<std::size_t>(
+          std::min<std::int64_t>(end - position, static_cast<std::int64_t>(piece.size())));
+      player.render(std::span(piece).first(size));
+      sink.take(std::span(piece).first(size));
+      position += static_cast<std::int64_t>(size);
+    }
   };
   // Each entry is queued as it started on the device, so idle gaps stay where they were.
   for (const SoundingEntry& entry : entries) {
@@ -41,7 +46,6 @@ std::vector<std::int16_t> WindowAudioCapture::render(double endSeconds) const {
     queue.publish();
   }
   renderTo(total);
-  return out;
 }
 
 }  // namespace vex

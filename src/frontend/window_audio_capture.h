@@ -11,6 +11,9 @@
 
 namespace vex {
 
+// Written from the audio callback, which must never wait on a lock hidden inside an atomic.
+static_assert(std::atomic<std::size_t>::is_always_lock_free);
+
 class WindowAudioCapture {
  public:
   // Room for over an hour of constant firing; entries past it are not kept.
@@ -19,8 +22,8 @@ class WindowAudioCapture {
   WindowAudioCapture();
   // Before anything plays: from then on every entry that starts sounding is kept.
   void attach(SoundSystem& sound);
-  // The signal from the device's start to endSeconds on its timeline.
-  std::vector<std::int16_t> render(double endSeconds) const;
+  // The signal from the device's start to endSeconds on its timeline, a piece at a time.
+  void render(double endSeconds, SampleSink& sink) const;
   bool overflowed() const { return overflowed_.load(std::memory_order_acquire); }
 
  private:

@@ -2,11 +2,11 @@
 #include <png.h>
 
 #include <csetjmp>
-#include <cstdio>
-#include <stdexcept>
 #include <vector>
 
+#include "output/output_file.h"
 #include "output/screenshot.h"
+#include "platform/printable_text.h"
 
 namespace vex {
 namespace {
@@ -24,16 +24,28 @@ std::vector<std::uint8_t> rgbRows(const Display& display, int page) {
   return rgb;
 }
 
-// libpng reports errors by longjmp, so this frame holds nothing that needs a destructor.
-bool encodePng(std::FILE* file, const std::uint8_t* rgb, int width, int height) {
+void appendBytes(png_structp png, png_bytep data, png_size_t length) {
+  auto* out = static_cast<std::vector<std::uint8_t>*>(png_get_io_ptr(png));
+  out->insert(out->end(), data, data + length);
+}
+
+void noFlush(png_structp) {}
+
+// libpng reports errors by longjmp, so this frame holds nothing that needs a destructor, and
+// setjmp stands alone as the whole condition, the only use of it the language defines.
+bool encodePng(std::vector<std::uint8_t>* out, const std::uint8_t* rgb, int width, int height) {
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   if (png == nullptr) return false;
   png_infop info = png_create_info_struct(png);
-  if (info == nullptr || setjmp(png_jmpbuf(png)) != 0) {
+  if (info == nullptr) {
+    png_destroy_write_struct(&png, nullptr);
+    return false;
+  }
+  if (setjmp(png_jmpbuf(png)) != 0) {
     png_destroy_write_struct(&png, &info);
     return false;
   }
-  png_init_io(png, file);
+  png_set_write_fn(png, out, appendBytes, noFlush);
   png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
                PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                PNG_FILTER_TYPE_DEFAULT);
@@ -60,11 +72,13 @@ void writePng(const std::string& path, const Display& display, int page, Picture
 }
 
 void writePng(const std::string& path, std::span<const std::uint8_t> rgb, int width, int height) {
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (file == nullptr) throw std::runtime_error("cannot write PNG file " + path);
-  const bool encoded = encodePng(file, rgb.data(), width, height);
-  const bool closed = std::fclose(file) == 0;
-  if (!encoded || !closed) throw std::runtime_error("cannot write PNG file " + path);
+  std::vector<std::uint8_t> png;
+  if (!encodePng(&png, rgb.data(), width, height)) {
+    throw OutputError(printableText(path) + ": the PNG encoder failed");
+  }
+  OutputFile file(path);
+  file.write(png);
+  file.commit();
 }
 
 }  // namespace vex

@@ -1,9 +1,7 @@
 // Writing a page of the display out as the text of its cells.
 #include "output/screenshot.h"
 
-#include <fstream>
-#include <stdexcept>
-
+#include "output/output_file.h"
 #include "platform/display/cp437.h"
 
 namespace vex {
@@ -20,9 +18,7 @@ std::string textDump(const Display& display, int page) {
 }
 
 void writeTextDump(const std::string& path, const Display& display, int page) {
-  std::ofstream file(path, std::ios::binary);
-  file << textDump(display, page);
-  if (!file.flush()) throw std::runtime_error("cannot write text dump " + path);
+  writeOutputFile(path, textDump(display, page));
 }
 
 }  // namespace vex

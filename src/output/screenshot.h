@@ -5,13 +5,13 @@
 #include <span>
 #include <string>
 
-#include "platform/display/display.h"
 #include "output/picture_scale.h"
+#include "platform/display/display.h"
 
 namespace vex {
 
-// The page at native resolution in the current mode's colours; throws std::runtime_error
-// naming the path when the file cannot be written.
+// The page at native resolution in the current mode's colours; throws OutputError naming the
+// path when the file cannot be written.
 void writePng(const std::string& path, const Display& display, int page);
 // The same, enlarged.
 void writePng(const std::string& path, const Display& display, int page, PictureScale scale);
@@ -21,7 +21,7 @@ void writePng(const std::string& path, std::span<const std::uint8_t> rgb, int wi
 // The page's text cells: 25 lines of UTF-8, each with every column (trailing blanks kept) and
 // a newline.
 std::string textDump(const Display& display, int page);
-// The text dump written to a file; throws std::runtime_error naming the path on failure.
+// The text dump written to a file; throws OutputError naming the path on failure.
 void writeTextDump(const std::string& path, const Display& display, int page);
 
 }  // namespace vex

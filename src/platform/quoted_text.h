@@ -1,8 +1,11 @@
-// Text in double quotes, as error messages name what they could not take.
+// Text in double quotes, as error messages name what they could not take: control and
+// non-UTF-8 bytes escaped, so a message stays one line.
 #pragma once
 
 #include <string>
 #include <string_view>
+
+#include "platform/printable_text.h"
 
 namespace vex {
 
@@ -11,7 +14,7 @@ inline std::string quotedText(std::string_view text) {
   std::string out;
   out.reserve(text.size() + 2);
   out += '"';
-  out += text;
+  out += printableText(text);
   out += '"';
   return out;
 }

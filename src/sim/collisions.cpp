@@ -95,8 +95,9 @@ void checkExtraLife(Game& game) {
   s.bonusPoints = static_cast<std::int16_t>(s.bonusPoints - pointsPerLife);
   s.lives = static_cast<std::int16_t>(s.lives + 1);
   // A life granted just after the last one went brings the ship back (it already stands at its
-  // start values); otherwise the run would go on with no ship until Esc.
-  if (s.shipPresent == 0) s.shipPresent = 1;
+  // start values); otherwise the run would go on with no ship until Esc. A run whose lives check
+  // has already ended it ends without the ship.
+  if (s.shipPresent == 0 && s.runState > 0) s.shipPresent = 1;
   game.platform.sound.playMacro(cueExtraLife);
 }
 

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cstdio>
+#include <optional>
 #include <stdexcept>
 
 #include "output/wav_writer.h"
@@ -59,9 +60,9 @@ std::string timelineLine(double startSeconds, double durationSeconds, int freque
 
 int runPlay(const PlayOptions& options, std::ostream& out, std::ostream& err) {
   VirtualClock clock(0.0);
-  std::vector<std::int16_t> samples;
-  const std::unique_ptr<SoundSystem> sound =
-      makeVirtualSound(clock, options.wavPath.empty() ? nullptr : &samples);
+  std::optional<WavFile> wav;
+  if (!options.wavPath.empty()) wav.emplace(options.wavPath, speakerSampleRateHz);
+  const std::unique_ptr<SoundSystem> sound = makeVirtualSound(clock, wav ? &*wav : nullptr);
   if (options.timeline) {
     sound->setEntryObserver([&out](const SoundingEntry& entry) {
       out << timelineLine(entry.startSeconds, entry.durationSeconds, entry.frequencyHz) << '\n';
@@ -77,7 +78,7 @@ int runPlay(const PlayOptions& options, std::ostream& out, std::ostream& err) {
     return exitUsage;
   }
   sound->waitUntilSilent();
-  if (!options.wavPath.empty()) writeWav(options.wavPath, samples, speakerSampleRateHz);
+  if (wav) wav->finish();
   return exitSuccess;
 }
 

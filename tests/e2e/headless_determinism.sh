@@ -38,6 +38,11 @@ cmp -s d/trace.jsonl f/trace.jsonl && fail "another clock gave the same run"
 grep -q '^clock 3600.5$' d/run.demo || fail "demo clock: $(sed -n 2p d/run.demo)"
 [ "$(wc -l < d/trace.jsonl)" -eq 91 ] || fail "--frames 90 gave $(wc -l < d/trace.jsonl) records"
 
+# A clock between two singles: its demo holds the single, and the replay reads the same clock.
+run i --clock 43200.29 --frames 90
+run j --replay i/run.demo --frames 90
+same i j
+
 # --fps 0: time stands still between frames, and the run is still the same every time.
 run g --replay "$demo" --fps 0
 run h --replay "$demo" --fps 0

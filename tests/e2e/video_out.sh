@@ -64,14 +64,17 @@ set +e
 status=$?
 set -e
 [ "$status" -eq 1 ] || fail "bad video path: exit status $status"
-[ "$(wc -l < err.txt)" -eq 1 ] && grep -q 'cannot write video file missing/clip.mp4' err.txt \
+[ "$(wc -l < err.txt)" -eq 1 ] && grep -q 'missing/clip.mp4: folder missing does not exist' err.txt \
   || fail "bad video path: $(cat err.txt)"
 [ ! -e t.jsonl ] || fail "play began despite the bad video path"
 
-# A frame range writes exactly the files it names; frames after play's end are reported.
+# A frame range writes exactly the files it names; frames after play's end are reported, and
+# make the status 1.
 mkdir shots
+status=0
 timeout 120 "$vexshard" --headless --replay "$demo" --screenshot 3-5:shots/f%02d.png \
-  --screenshot 79-82:shots/late%d.png 2> err.txt || fail "range run: exit status $?"
+  --screenshot 79-82:shots/late%d.png 2> err.txt || status=$?
+[ "$status" -eq 1 ] || fail "range run: exit status $status"
 [ "$(ls shots | paste -sd ' ')" = "f03.png f04.png f05.png late79.png late80.png" ] \
   || fail "range wrote: $(ls shots | paste -sd ' ')"
 grep -q 'shots/late81.png to shots/late82.png not written: play ended after frame 80' err.txt \

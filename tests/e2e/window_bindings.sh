@@ -14,8 +14,9 @@ export ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=no-such-driver
 pid=$!
 wait_for 30 has_window || echo "no window" >> err.txt
 wid=$(window_id)
-# Play has begun once the trace holds frames after frame 0.
-wait_for 30 frames_at_least trace.jsonl 2 || echo "no frames" >> err.txt
+# Play has begun once the trace holds frames after frame 0; half a second of it lets the window
+# settle before it takes the keyboard (the trace comes line by line, without delay).
+wait_for 30 frames_at_least trace.jsonl 30 || echo "no frames" >> err.txt
 xdotool windowfocus --sync "$wid" 2> /dev/null || true
 xdotool keydown a; sleep 0.25; xdotool keyup a
 xdotool keydown Left; sleep 0.25; xdotool keyup Left

@@ -16,7 +16,8 @@ vexshard=$1
 demo=$2
 source "$3/wait.bash"
 export ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=no-such-driver XDG_PICTURES_DIR=$PWD/pictures
-"$vexshard" --replay "$demo" --trace window.jsonl --video-out window.mp4 > out.txt 2> err.txt &
+# The trace goes to standard output, written as the run goes, so the session can follow it.
+"$vexshard" --replay "$demo" --trace - --video-out window.mp4 > window.jsonl 2> err.txt &
 pid=$!
 wait_for 30 has_window || echo "no window" >> err.txt
 wid=$(window_id)

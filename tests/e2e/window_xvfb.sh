@@ -11,8 +11,9 @@ vexshard=$1
 source "$2/wait.bash"
 # The leaks reported at exit are the X and D-Bus client libraries' own, not the game's.
 export ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=$PWD/disk.raw
-"$vexshard" --scale 2 --trace trace.jsonl --record played.demo --screenshot farewell:farewell.png \
-  > out.txt 2> err.txt &
+# The trace goes to standard output, written as the run goes, so the session can follow it.
+"$vexshard" --scale 2 --trace - --record played.demo --screenshot farewell:farewell.png \
+  > trace.jsonl 2> err.txt &
 pid=$!
 log() { echo "$*" >> session.log; }
 

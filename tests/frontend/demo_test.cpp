@@ -76,6 +76,8 @@ TEST(Demo, MalformedFilesNameTheirLine) {
       {"vexshard-demo 1\nclock 0\n1 100\n", "bad.demo:3: \"100\" is not a hex byte"},
       {"vexshard-demo 1\nclock 0\n1 0x4b\n", "bad.demo:3: \"0x4b\" is not a hex byte"},
       {"vexshard-demo 1\nclock 0\n1 -1\n", "bad.demo:3: \"-1\" is not a hex byte"},
+      {"vexshard-demo 1\nclock 0\n1 \x1b[2J\n", "bad.demo:3: \"\\x1b[2J\" is not a hex byte"},
+      {"vexshard-demo 1\nclock \xff\n", "bad.demo:2: clock \"\\xff\" is not a number"},
   };
   for (const MalformedCase& c : cases) {
     try {
@@ -89,6 +91,18 @@ TEST(Demo, MalformedFilesNameTheirLine) {
 
 TEST(Demo, AMissingFileSaysSo) {
   EXPECT_THROW(readDemoFile("/nonexistent/dir/run.demo"), DemoError);
+}
+
+// A recorded seed is the single of the run's first reading, a whole hundredth; the replay starts
+// from that hundredth. Other values stand as they are.
+TEST(Demo, StartClockIsTheHundredthWhoseSingleTheSeedIs) {
+  const std::pair<double, double> cases[] = {
+      {43200.2890625, 43200.29}, {43200.25, 43200.25}, {86399.9921875, 86399.99}, {0.0, 0.0},
+      {1234.5, 1234.5},          {0.126, 0.126},
+  };
+  for (const auto& [seed, start] : cases) {
+    EXPECT_EQ(demoStartClock(Demo{seed, {}}), start) << seed;
+  }
 }
 
 TEST(Demo, ReadsTheCommittedDemo) {

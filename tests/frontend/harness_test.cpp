@@ -32,6 +32,12 @@ class CountingRandom : public RandomService {
   std::vector<double> seeds;
 };
 
+// Options that record the run (the demo is kept, though never written here).
+Options recording(Options options = {}) {
+  options.recordPath = "never-written.demo";
+  return options;
+}
+
 // A harness with quiet services around it, as a run would have.
 struct Rig {
   explicit Rig(Options o) : options(std::move(o)) {
@@ -70,7 +76,7 @@ struct Rig {
 };
 
 TEST(Harness, RecordsBytesUnderTheFrameWhosePollComesNext) {
-  Rig rig{Options{}};
+  Rig rig{recording()};
   rig.seeding.seedRandom(3.5);
   rig.send({0x39});  // during the title: frame 1's
   rig.harness->playBegins();
@@ -87,7 +93,7 @@ TEST(Harness, RecordsBytesUnderTheFrameWhosePollComesNext) {
 TEST(Harness, ReplayFeedsEachFrameBeforeItsPollAndIgnoresRealKeys) {
   Options options;
   options.replay = parseDemo("vexshard-demo 1\nclock 99.5\n1 e0 48\n3 e0 c8 01\n", "r.demo");
-  Rig rig{options};
+  Rig rig{recording(options)};
   rig.seeding.seedRandom(0.0);
   EXPECT_EQ(rig.random.seeds, std::vector<double>{99.5});  // the demo's clock seeds
   rig.harness->playBegins();
@@ -96,6 +102,14 @@ TEST(Harness, ReplayFeedsEachFrameBeforeItsPollAndIgnoresRealKeys) {
   EXPECT_EQ(rig.polled, (std::vector<std::uint8_t>{0x48, 0x48, 0x01, 0x01}));
   EXPECT_EQ(formatDemo(rig.harness->recordedDemo()),
             "vexshard-demo 1\nclock 99.5\n1 e0 48\n3 e0 c8 01\n");
+}
+
+TEST(Harness, ARunNotAskedToRecordKeepsNoBytes) {
+  Rig rig{Options{}};
+  rig.harness->playBegins();
+  rig.send({0x39});
+  ASSERT_TRUE(rig.frame());
+  EXPECT_TRUE(rig.harness->recordedDemo().frames.empty());
 }
 
 TEST(Harness, TheFrameLimitEndsPlayAfterThatFrame) {
@@ -171,7 +185,7 @@ namespace vex {
 namespace {
 
 TEST(Harness, KeysAfterTheLastFrameAreNotRecorded) {
-  Rig rig{Options{}};
+  Rig rig{recording()};
   rig.harness->playBegins();
   rig.send({0x01});
   rig.state.runState = 0;  // Esc read: this frame is the last
@@ -189,7 +203,13 @@ TEST(Harness, NamesCapturesWhoseFrameNeverCame) {
   rig.frame();
   EXPECT_EQ(
       rig.harness->missedCaptures(),
+      (std::vector<std::string>{"late.png not written: play ended after frame 1, before frame 5",
+                                "end.png not written: the program ended before the farewell"}));
+  rig.harness->programEnds();
+  EXPECT_EQ(
+      rig.harness->missedCaptures(),
       std::vector<std::string>{"late.png not written: play ended after frame 1, before frame 5"});
+  std::remove("end.png");
 }
 
 }  // namespace

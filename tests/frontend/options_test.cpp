@@ -32,31 +32,11 @@ TEST(Options, NoArgumentPlaysInAWindowAt60Fps) {
 }
 
 TEST(Options, ReadsEveryOption) {
-  const ParsedCommandLine parsed = parse({"--headless",
-                                          "--clock",
-                                          "43200.25",
-                                          "--frames",
-                                          "30",
-                                          "--fps",
-                                          "0",
-                                          "--trace",
-                                          "t.jsonl",
-                                          "--screenshot",
-                                          "12:a.png",
-                                          "--screenshot",
-                                          "title:b.png",
-                                          "--text-dump",
-                                          "farewell:c.txt",
-                                          "--audio-out",
-                                          "d.wav",
-                                          "--record",
-                                          "e.demo",
-                                          "--mute",
-                                          "--scale",
-                                          "3",
-                                          "--fullscreen",
-                                          "--filter",
-                                          "nearest"});
+  const ParsedCommandLine parsed = parse(
+      {"--headless",  "--clock",     "43200.25",       "--frames",     "30",       "--fps",
+       "0",           "--trace",     "t.jsonl",        "--screenshot", "12:a.png", "--screenshot",
+       "title:b.png", "--text-dump", "farewell:c.txt", "--audio-out",  "d.wav",    "--record",
+       "e.demo",      "--mute"});
   ASSERT_TRUE(parsed.options) << parsed.error;
   const Options& o = *parsed.options;
   EXPECT_TRUE(o.headless);
@@ -72,9 +52,17 @@ TEST(Options, ReadsEveryOption) {
   EXPECT_EQ(o.audioOutPath, "d.wav");
   EXPECT_EQ(o.recordPath, "e.demo");
   EXPECT_TRUE(o.mute);
+}
+
+TEST(Options, ReadsEveryWindowOption) {
+  const ParsedCommandLine parsed =
+      parse({"--scale", "3", "--fullscreen", "--filter", "nearest", "--trace", "-"});
+  ASSERT_TRUE(parsed.options) << parsed.error;
+  const Options& o = *parsed.options;
   EXPECT_EQ(o.scale, 3);
   EXPECT_TRUE(o.fullscreen);
   EXPECT_EQ(o.filter, ScaleFilter::nearest);
+  EXPECT_EQ(o.tracePath, "-");
 }
 
 TEST(Options, AFileNameMayHoldColons) {
@@ -197,6 +185,25 @@ TEST(Options, BadCommandLinesEndWithTwoAndOneLine) {
       {{"--video-size", "9000x720"}, "is not WxH"},
       {{"--replay", "/nonexistent/x.demo"}, "/nonexistent/x.demo: cannot be read"},
       {{"--replay", VEX_TEST_DATA_DIR "/demos/malformed.demo"}, "malformed.demo:3:"},
+      {{"--replay", VEX_TEST_DATA_DIR "/demos"}, "demos: is a folder, not a demo"},
+      {{"--frames", "3000000000"}, "--frames"},
+      // Options that would be ignored.
+      {{"--headless", "--clock", "5", "--replay", VEX_TEST_DATA_DIR "/demos/short.demo"},
+       "--clock cannot be used with --replay"},
+      {{"--headless", "--scale", "2"}, "--scale needs a window, not --headless"},
+      {{"--headless", "--fullscreen"}, "--fullscreen needs a window"},
+      {{"--headless", "--filter", "nearest"}, "--filter needs a window"},
+      // Output paths that are probably a missing value, or one file twice.
+      {{"--trace", "--mute"}, "--trace: \"--mute\" looks like an option"},
+      {{"--screenshot", "5:-x.png"}, "--screenshot: \"-x.png\" looks like an option"},
+      {{"--record", "-"}, "--record: \"-\" is no file name here"},
+      {{"--trace", "same.out", "--audio-out", "same.out"},
+       "--trace and --audio-out both write \"same.out\""},
+      {{"--screenshot", "1:a.png", "--screenshot", "farewell:./a.png"},
+       "--screenshot and --screenshot both write"},
+      {{"--replay", VEX_TEST_DATA_DIR "/demos/short.demo", "--record",
+        VEX_TEST_DATA_DIR "/../data/demos/short.demo"},
+       "would overwrite the demo being replayed"},
   };
   for (const BadCase& c : cases) {
     const ParsedCommandLine parsed = parse(c.args);

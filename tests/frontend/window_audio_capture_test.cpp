@@ -46,7 +46,9 @@ TEST(WindowAudioCapture, RendersAgainWhatTheDeviceThreadSounded) {
   }
   const std::vector<std::int16_t>& heard = device.stop();
   const double endSeconds = static_cast<double>(player.position()) / speakerSampleRateHz;
-  const std::vector<std::int16_t> rendered = capture.render(endSeconds);
+  std::vector<std::int16_t> rendered;
+  SampleVector sink(rendered);
+  capture.render(endSeconds, sink);
   EXPECT_FALSE(capture.overflowed());
   ASSERT_EQ(rendered.size(), heard.size());
   EXPECT_TRUE(rendered == heard);

@@ -124,7 +124,8 @@ class Model:
                     s['shipPresent'] = 1; self.cues.append('cueShipLost')
         if s['bonusPoints'] >= 10000:
             s['bonusPoints'] -= 10000; s['lives'] += 1
-            if s['shipPresent'] == 0: s['shipPresent'] = 1  # the ship returns with the life
+            # the ship returns with the life, unless the lives check already ended the run
+            if s['shipPresent'] == 0 and s['runState'] > 0: s['shipPresent'] = 1
             self.cues.append('cueExtraLife')
 
 def norm(v):

@@ -247,7 +247,8 @@ TEST(CheckExtraLife, LifeEarnedAsTheLastOneGoesBringsTheShipBack) {
   EXPECT_EQ(a.s.shipHeading, 270);
 }
 
-// A run already ended by the lives check still ends; the farewell finds the life.
+// A run already ended by the lives check still ends, its last frame drawn without the ship;
+// the farewell finds the life.
 TEST(CheckExtraLife, LifeEarnedAfterTheRunEndedLeavesItEnded) {
   Arena a({still(40, 30, 10)}, {shotAt(40, 30)});
   a.s.lives = 0;
@@ -258,6 +259,7 @@ TEST(CheckExtraLife, LifeEarnedAfterTheRunEndedLeavesItEnded) {
   checkExtraLife(a.world.game);
   EXPECT_EQ(a.s.runState, 0);
   EXPECT_EQ(a.s.lives, 1);
+  EXPECT_EQ(a.s.shipPresent, 0);
 }
 
 TEST(Score, GoesOnPast32767WithoutTurningNegative) {

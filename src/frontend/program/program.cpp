@@ -3,7 +3,6 @@
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
-#include <fstream>
 #include <iostream>
 #include <memory>
 #include <stdexcept>
@@ -12,6 +11,7 @@
 #include "driver/loop/run_game.h"
 #include "frontend/frame_pacer.h"
 #include "frontend/harness.h"
+#include "frontend/output_paths.h"
 #include "frontend/play_control.h"
 #include "frontend/program/settings.h"
 #include "frontend/program/window_commands.h"
@@ -40,32 +40,30 @@ struct RunParts {
   Random random;
 };
 
-void writeTextFile(const std::string& path, const std::string& text) {
-  std::ofstream out(path, std::ios::binary);
-  out << text;
-  if (!out) throw std::runtime_error(path + ": cannot be written");
-}
-
-void writeRunOutputs(const Options& options, const Harness& harness,
-                     const std::vector<std::int16_t>& samples) {
-  for (const std::string& line : harness.missedCaptures())
-    std::cerr << "vexshard: " << line << "\n";
-  if (options.recordPath) writeTextFile(*options.recordPath, formatDemo(harness.recordedDemo()));
-  if (options.audioOutPath) writeWav(*options.audioOutPath, samples, speakerSampleRateHz);
-}
-
-// Runs the game to its end, or until the player asks to stop; sound stops on any way out.
-void playGame(Game& game, Harness& harness, SoundSystem& sound) {
+// Runs the game to its end, or until the player asks to stop; sound stops on any way out. A
+// stop on "Illegal function call" is handed back, so the run's outputs are still written.
+std::optional<IllegalFunctionCall> playGame(Game& game, Harness& harness, SoundSystem& sound) {
   try {
     runGame(game);
     harness.programEnds();
   } catch (const EndRequested&) {
     sound.stopAll();
-    return;
+  } catch (const IllegalFunctionCall& stop) {
+    sound.stopAll();
+    return stop;
   } catch (...) {
     sound.stopAll();
     throw;
   }
+  return std::nullopt;
+}
+
+int exitStatus(const std::optional<IllegalFunctionCall>& stop, bool outputsWritten) {
+  return stop || !outputsWritten ? exitFailure : exitSuccess;
+}
+
+void reportStop(const IllegalFunctionCall& error) {
+  std::cerr << "vexshard: " << error.report() << "\n";
 }
 
 std::optional<double> replaySeed(const Options& options) {
@@ -88,42 +86,41 @@ std::optional<long> expectedFrames(const Options& options) {
   return std::nullopt;
 }
 
-// The speaker's samples handed on to the video as they are rendered; kept whole only when the
-// run's sound file needs them too.
-class SampleFeed {
+// The speaker's samples as they are rendered: streamed to the sound file, and gathered for the
+// video until the frame is over, when it takes them beside its pictures.
+class SampleFeed : public SampleSink {
  public:
-  SampleFeed(std::vector<std::int16_t>& samples, VideoRecording* video, bool keepAll)
-      : samples_(samples), video_(video), keepAll_(keepAll) {}
+  SampleFeed(WavFile* wav, VideoRecording* video) : wav_(wav), video_(video) {}
+  void take(std::span<const std::int16_t> samples) override {
+    if (wav_ != nullptr) wav_->take(samples);
+    if (video_ != nullptr) pending_.insert(pending_.end(), samples.begin(), samples.end());
+  }
+  bool used() const { return wav_ != nullptr || video_ != nullptr; }
   void operator()() {
     if (video_ == nullptr) return;
-    video_->addSamples(std::span(samples_).subspan(fed_));
-    fed_ = samples_.size();
-    if (!keepAll_) {
-      samples_.clear();
-      fed_ = 0;
-    }
+    video_->addSamples(pending_);
+    pending_.clear();
   }
 
  private:
-  std::vector<std::int16_t>& samples_;
+  WavFile* wav_;
   VideoRecording* video_;
-  bool keepAll_;
-  std::size_t fed_ = 0;
+  std::vector<std::int16_t> pending_;
 };
 
 int runHeadless(const Options& options, std::unique_ptr<VideoRecording> video) {
   RunParts parts;
-  VirtualClock clock(options.replay ? options.replay->clock : options.clock);
-  std::vector<std::int16_t> samples;
-  const bool captured = options.audioOutPath || video;
-  std::unique_ptr<SoundSystem> sound = makeVirtualSound(clock, captured ? &samples : nullptr);
+  VirtualClock clock(options.replay ? demoStartClock(*options.replay) : options.clock);
+  std::optional<WavFile> wav;
+  if (options.audioOutPath) wav.emplace(*options.audioOutPath, speakerSampleRateHz);
+  SampleFeed feed(wav ? &*wav : nullptr, video.get());
+  std::unique_ptr<SoundSystem> sound = makeVirtualSound(clock, feed.used() ? &feed : nullptr);
   sound->setMuted(options.mute);
   CueRecordingSound cues(sound->speaker());
   SeedingRandom random(parts.random, replaySeed(options));
   Harness harness(options, parts.display, clock, parts.keyboard, cues, random);
   Game game{GameState{}, Platform{parts.display, cues, clock, random, parts.keyboard, harness}};
   harness.attach(game.state);
-  SampleFeed feed(samples, video.get(), options.audioOutPath.has_value());
   std::optional<ProgressLine> progress;
   if (video) {
     clock.setMoveObserver([&](double to) { video->showUntil(to, parts.display); });
@@ -136,14 +133,14 @@ int runHeadless(const Options& options, std::unique_ptr<VideoRecording> video) {
     feed();
     if (progress) progress->update(harness.framesRun());
   });
-  playGame(game, harness, *sound);
+  const std::optional<IllegalFunctionCall> stop = playGame(game, harness, *sound);
   sound->catchUp();
   sound->stopAll();
   feed();
   progress.reset();
   if (video) video->finish(clock.elapsedSeconds(), parts.display);
-  writeRunOutputs(options, harness, samples);
-  return exitSuccess;
+  if (stop) reportStop(*stop);
+  return exitStatus(stop, harness.writeOutputs(wav ? &*wav : nullptr));
 }
 
 // The window's run as a video: its demo rendered again on virtual time once play is over, so
@@ -294,11 +291,14 @@ int runInWindow(const Options& options, const FileSettings& settings,
   }
   RunParts parts;
   RealClock clock;
+  std::optional<WavFile> wav;
+  if (options.audioOutPath) wav.emplace(*options.audioOutPath, speakerSampleRateHz);
+  // The capture outlives the device, whose thread writes into it until the device closes.
+  WindowAudioCapture audio;
   std::string warning;
   std::unique_ptr<SoundSystem> sound = makeDeviceSound(clock, options.mute, &warning);
   if (!warning.empty()) std::cerr << "vexshard: " << warning << "\n";
-  WindowAudioCapture audio;
-  if (options.audioOutPath) audio.attach(*sound);
+  if (wav) audio.attach(*sound);
   RushableClock gameClock(clock);
   RushableSound speaker(sound->speaker(), [&sound] { sound->stopAll(); });
   CueRecordingSound cues(speaker);
@@ -312,14 +312,16 @@ int runInWindow(const Options& options, const FileSettings& settings,
   host.listen(events);
   clock.setIdleHook(IdlePresenter(host, control));
   harness.setBetweenFrames([&] { control.betweenFrames(harness.framesRun(), harness.playOver()); });
-  playGame(game, harness, *sound);
+  const std::optional<IllegalFunctionCall> stop = playGame(game, harness, *sound);
   clock.setIdleHook({});
   sound->stopAll();
-  writeRunOutputs(options, harness, audio.render(clock.monotonicSeconds()));
-  if (audio.overflowed())
+  if (stop) reportStop(*stop);
+  if (wav) audio.render(clock.monotonicSeconds(), *wav);
+  if (audio.overflowed()) {
     std::cerr << "vexshard: the sound file stops early: the run was too long\n";
+  }
   run = WindowRun{harness.recordedDemo(), harness.framesRun()};
-  return exitSuccess;
+  return exitStatus(stop, harness.writeOutputs(wav ? &*wav : nullptr));
 }
 
 int writeSettingsFile(const Options& options) {
@@ -363,6 +365,10 @@ int runProgram(int argc, const char* const* argv) {
   if (options.writeConfig) return writeSettingsFile(options);
   const std::optional<FileSettings> settings = settingsFor(options);
   if (!settings) return exitUsage;
+  if (std::string problem = outputsProblem(options); !problem.empty()) {
+    std::cerr << "vexshard: " << problem << "\n";
+    return exitFailure;
+  }
   installInterruptHandler();
   try {
     std::unique_ptr<VideoRecording> video = openVideo(options);
@@ -377,7 +383,7 @@ int runProgram(int argc, const char* const* argv) {
     }
     return status;
   } catch (const IllegalFunctionCall& error) {
-    std::cerr << "vexshard: " << error.report() << "\n";
+    reportStop(error);
     return exitFailure;
   } catch (const std::exception& error) {
     std::cerr << "vexshard: " << error.what() << "\n";

@@ -5,12 +5,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 
 #include <toml++/toml.h>
 
 #include "frontend/whole_file.h"
+#include "output/output_file.h"
 #include "platform/quoted_text.h"
 
 namespace vex {
@@ -284,21 +284,7 @@ void writeDefaultSettings(const std::string& path) {
   }
   if (target.has_parent_path()) fs::create_directories(target.parent_path(), error);
   // Written beside the target and renamed into place, so no half-written file is ever seen.
-  const fs::path temporary = target.string() + ".new";
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out << defaultSettingsText();
-    out.flush();
-    if (!out) {
-      fs::remove(temporary, error);
-      throw std::runtime_error(path + ": cannot be written");
-    }
-  }
-  fs::rename(temporary, target, error);
-  if (error) {
-    fs::remove(temporary, error);
-    throw std::runtime_error(path + ": cannot be written");
-  }
+  writeOutputFile(path, defaultSettingsText());
 }
 
 FileSettings applySettings(Options& options) {

@@ -16,6 +16,10 @@ struct TakenEntry {
   SoundEntry entry;
 };
 
+// The audio callback must never wait on a lock hidden inside an atomic.
+static_assert(std::atomic<std::uint64_t>::is_always_lock_free);
+static_assert(std::atomic<bool>::is_always_lock_free);
+
 class SoundQueue {
  public:
   static constexpr int capacity = 38;

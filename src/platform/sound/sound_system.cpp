@@ -1,6 +1,7 @@
 #include "platform/sound/sound_system.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
 #include <utility>
@@ -12,26 +13,33 @@
 namespace vex {
 
 SoundSystem::~SoundSystem() = default;
+SampleSink::~SampleSink() = default;
 
 namespace {
 
 // Time moves only with the clock; a wait jumps the clock to the end of the sounding entry.
 class VirtualPacing : public SpeakerPacing {
  public:
-  VirtualPacing(VirtualClock& clock, SpeakerPlayer& player, std::vector<std::int16_t>* capture)
+  VirtualPacing(VirtualClock& clock, SpeakerPlayer& player, SampleSink* capture)
       : clock_(clock), player_(player), capture_(capture) {}
 
+  // Rendered a piece at a time, so a long jump of the clock needs no more memory than a piece.
   void catchUp() override {
-    const std::int64_t count =
+    std::int64_t count =
         std::max<std::int64_t>(0, sampleAt(clock_.elapsedSeconds()) - player_.position());
     if (capture_ == nullptr) {
       player_.skip(count);
       return;
     }
-    const std::size_t old = capture_->size();
-    capture_->resize(old + static_cast<std::size_t>(count));
-    player_.render(
-        std::span<std::int16_t>(capture_->data() + old, static_cast<std::size_t>(count)));
+    // Rendering even no samples lets the player start what was queued meanwhile.
+    do {
+      const auto size = static_cast<std::size_t>(
+          std::min<std::int64_t>(count, static_cast<std::int64_t>(piece_.size())));
+      const std::span<std::int16_t> samples(piece_.data(), size);
+      player_.render(samples);
+      capture_->take(samples);
+      count -= static_cast<std::int64_t>(size);
+    } while (count > 0);
   }
 
   void waitUntil(const std::function<bool()>& done) override {
@@ -47,7 +55,8 @@ class VirtualPacing : public SpeakerPacing {
  private:
   VirtualClock& clock_;
   SpeakerPlayer& player_;
-  std::vector<std::int16_t>* capture_;
+  SampleSink* capture_;
+  std::array<std::int16_t, 4096> piece_{};
 };
 
 constexpr std::int64_t longestSinkSamples = speakerSampleRateHz / 4;
@@ -56,7 +65,7 @@ constexpr std::int64_t longestSinkSamples = speakerSampleRateHz / 4;
 // handed to a sink.
 class SilentPacing : public SpeakerPacing {
  public:
-  SilentPacing(RealClock& clock, SpeakerPlayer& player, SampleSink sink = {})
+  SilentPacing(RealClock& clock, SpeakerPlayer& player, SampleHandler sink = {})
       : clock_(clock),
         player_(player),
         startSeconds_(clock.monotonicSeconds()),
@@ -88,7 +97,7 @@ class SilentPacing : public SpeakerPacing {
   RealClock& clock_;
   SpeakerPlayer& player_;
   double startSeconds_;
-  SampleSink sink_;
+  SampleHandler sink_;
   std::vector<std::int16_t> samples_;
 };
 
@@ -119,8 +128,7 @@ class LocalSound : public SoundSystem {
 
 }  // namespace
 
-std::unique_ptr<SoundSystem> makeVirtualSound(VirtualClock& clock,
-                                              std::vector<std::int16_t>* capture) {
+std::unique_ptr<SoundSystem> makeVirtualSound(VirtualClock& clock, SampleSink* capture) {
   return std::make_unique<LocalSound>([&clock, capture](SpeakerPlayer& player) {
     return std::make_unique<VirtualPacing>(clock, player, capture);
   });
@@ -131,7 +139,7 @@ std::unique_ptr<SoundSystem> makeSilentSound(RealClock& clock) {
       [&clock](SpeakerPlayer& player) { return std::make_unique<SilentPacing>(clock, player); });
 }
 
-std::unique_ptr<SoundSystem> makeClockPacedSound(RealClock& clock, SampleSink sink) {
+std::unique_ptr<SoundSystem> makeClockPacedSound(RealClock& clock, SampleHandler sink) {
   return std::make_unique<LocalSound>([&clock, &sink](SpeakerPlayer& player) {
     return std::make_unique<SilentPacing>(clock, player, std::move(sink));
   });

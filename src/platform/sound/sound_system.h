@@ -16,6 +16,25 @@ namespace vex {
 class RealClock;
 class VirtualClock;
 
+// Takes a signal's samples in order, a piece at a time, as the player makes them.
+class SampleSink {
+ public:
+  virtual ~SampleSink();
+  virtual void take(std::span<const std::int16_t> samples) = 0;
+};
+
+// Appends the whole signal to a vector (for short runs and tests).
+class SampleVector : public SampleSink {
+ public:
+  explicit SampleVector(std::vector<std::int16_t>& samples) : samples_(samples) {}
+  void take(std::span<const std::int16_t> samples) override {
+    samples_.insert(samples_.end(), samples.begin(), samples.end());
+  }
+
+ private:
+  std::vector<std::int16_t>& samples_;
+};
+
 class SoundSystem {
  public:
   virtual ~SoundSystem();
@@ -41,8 +60,7 @@ class SoundSystem {
 
 // Virtual time: the player renders exactly the samples of the clock's elapsed time, into
 // *capture when it is not null; waits jump the clock to the moment they would end.
-std::unique_ptr<SoundSystem> makeVirtualSound(VirtualClock& clock,
-                                              std::vector<std::int16_t>* capture);
+std::unique_ptr<SoundSystem> makeVirtualSound(VirtualClock& clock, SampleSink* capture);
 
 // Real time without a device: the player follows the monotonic clock, rendered lazily and
 // discarded; waits loop on clock.idle().
@@ -51,7 +69,7 @@ std::unique_ptr<SoundSystem> makeSilentSound(RealClock& clock);
 // Real time with an audio path of the frontend's own (a web page's): the player follows the
 // monotonic clock as without a device, and its samples go to the sink as they are rendered,
 // only the last quarter second of a long gap (the sink could only sound the rest late).
-using SampleSink = std::function<void(std::span<const std::int16_t>)>;
-std::unique_ptr<SoundSystem> makeClockPacedSound(RealClock& clock, SampleSink sink);
+using SampleHandler = std::function<void(std::span<const std::int16_t>)>;
+std::unique_ptr<SoundSystem> makeClockPacedSound(RealClock& clock, SampleHandler sink);
 
 }  // namespace vex

@@ -3,10 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "cues/cues.h"
+#include "present/status_line.h"
 #include "support/fakes.h"
 
 namespace vex {
@@ -100,6 +102,51 @@ TEST(RunGame, ZeroFrameLimitGoesStraightToTheFarewell) {
   EXPECT_EQ(sc.world.host.frames, 0);
   EXPECT_EQ(sc.world.keyboard.reads(), 0);
   EXPECT_EQ(sc.world.host.playBeginnings, 1);
+}
+
+std::string textRow(const Display& display, int page, int row) {
+  std::string text;
+  for (int column = 1; column <= display.textColumns(); ++column) {
+    text += static_cast<char>(display.cell(page, row, column).code);
+  }
+  return text;
+}
+
+// Level 1000 reached through the level-clear check: 1003 rocks placed, moved, tested and drawn,
+// the status line printing "%1000" (too wide for column 37, so it wraps and scrolls the page),
+// and Esc still ending the run at that level, as the farewell says.
+TEST(RunGame, LevelOneThousandPlaysDrawsAndEnds) {
+  constexpr std::uint8_t rockColour = 5;
+  Scenario sc;
+  sc.world.random.script({0.5f});
+  sc.world.host.onLevelPlaced = [&] {
+    if (sc.s.level != 1) return;
+    sc.s.level = 999;  // the first level cleared at once: the next frame starts level 1000
+    sc.s.rockTable.dimension(1002);
+  };
+  std::vector<std::string> statusRows;
+  sc.world.host.onFrameDone = [&] {
+    if (sc.world.host.frames != 3) return;
+    for (int row = 22; row <= 25; ++row) {
+      statusRows.push_back(textRow(sc.world.display, sc.world.display.visiblePage(), row));
+    }
+    const auto pixels = sc.world.display.visiblePixels();
+    EXPECT_GT(std::count(pixels.begin(), pixels.end(), rockColour), 0) << "no rock drawn";
+  };
+  sc.world.keyboard.push({0x39, 0x39, 0x39, 0x39, 0x39, 0x39, 0x01});
+  sc.run();
+  EXPECT_EQ(sc.world.host.frames, 7);
+  EXPECT_EQ(sc.s.level, 1000);
+  ASSERT_EQ(sc.s.rockTable.upper(), 1003);
+  EXPECT_EQ(sc.s.runState, 0);
+  EXPECT_GT(sc.s.score, 0);
+  // The lives row went up one with the scroll; the level stands at the start of row 23.
+  ASSERT_EQ(statusRows.size(), 4u);
+  EXPECT_EQ(statusRows[0].substr(0, 5), std::string(" ") + std::string(3, char{livesMarker}) + " ");
+  EXPECT_EQ(statusRows[1], "%1000" + std::string(35, ' '));
+  EXPECT_EQ(statusRows[2], std::string(40, ' '));
+  const std::string farewell = textRow(sc.world.display, sc.world.display.visiblePage(), 2);
+  EXPECT_NE(farewell.find("level 1000 "), std::string::npos) << farewell;
 }
 
 }  // namespace

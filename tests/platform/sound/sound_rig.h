@@ -14,7 +14,8 @@ struct VirtualSoundRig {
   VirtualClock clock{43200.0};
   std::vector<std::int16_t> samples;
   std::vector<SoundingEntry> timeline;
-  std::unique_ptr<SoundSystem> sound = makeVirtualSound(clock, &samples);
+  SampleVector sink{samples};
+  std::unique_ptr<SoundSystem> sound = makeVirtualSound(clock, &sink);
 
   VirtualSoundRig() {
     sound->setEntryObserver([this](const SoundingEntry& e) { timeline.push_back(e); });

@@ -1,0 +1,70 @@
+// Every file the program writes goes through here, so none is ever left half-written: the
+// bytes go to a temporary file beside the target, which replaces the target only when complete
+// and flushed to disk.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vex {
+
+// what() is one line naming the file and the reason.
+class OutputError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// One output file. A target that exists but is no regular file (a device such as /dev/null or
+// /dev/full, a pipe) cannot be replaced by renaming: it is written in place. "-" is standard
+// output, also written in place.
+class OutputFile {
+ public:
+  // Creates the temporary file at once; throws OutputError when it cannot.
+  explicit OutputFile(std::string path);
+  // Without commit() the temporary file goes and the target stays as it was.
+  ~OutputFile();
+  OutputFile(const OutputFile&) = delete;
+  OutputFile& operator=(const OutputFile&) = delete;
+
+  // Appends; a failure is kept and reported by commit(), and later writes are dropped.
+  void write(std::string_view bytes);
+  void write(std::span<const std::uint8_t> bytes);
+  // Overwrites bytes already written at offset (a header whose sizes are known only at the
+  // end); false when the target cannot seek (a pipe), which leaves the bytes as they were.
+  bool rewrite(std::uint64_t offset, std::string_view bytes);
+  // A whole record is written: a target written in place (standard output, a pipe) gets it at
+  // once, so a reader can follow the run as it goes.
+  void endRecord();
+  // Flushes to disk and puts the file in place; throws OutputError naming the first failure.
+  void commit();
+
+  const std::string& path() const { return path_; }
+  std::uint64_t size() const { return written_ + buffer_.size(); }
+
+ private:
+  void flushBuffer();
+  void fail(const char* what, int error);
+  void discard();
+
+  std::string path_;       // as the user named it, for messages
+  std::string target_;     // where the finished file goes (symbolic links followed)
+  std::string temporary_;  // empty when written in place
+  int fd_ = -1;
+  bool ownsFd_ = true;  // false for standard output
+  std::vector<char> buffer_;
+  std::uint64_t written_ = 0;
+  std::string problem_;  // the first failure, for commit()
+};
+
+// Writes a whole file at once through an OutputFile.
+void writeOutputFile(const std::string& path, std::string_view bytes);
+
+// Why an output could not be written at path, checked before a run starts: its folder is
+// missing or not writable, or it names a folder. Empty when it looks writable.
+std::string outputPathProblem(const std::string& path);
+
+}  // namespace vex

@@ -1,0 +1,75 @@
+#!/usr/bin/env bash
+# Outputs are complete or not there at all: an existing file stays as it was until its
+# replacement is whole, a bad folder stops the run before the title, a write error is reported
+# with status 1 while the other outputs are still written, and a capture that never came makes
+# the status 1.
+source "$(dirname "$0")/common.bash"
+demo=$data/demos/short.demo
+
+run() {  # run EXPECTED-STATUS ARGS...: the status and what was said, on stderr.txt
+  local expected=$1
+  shift
+  local status=0
+  timeout 120 "$vexshard" --headless "$@" > stdout.txt 2> stderr.txt || status=$?
+  [ "$status" -eq "$expected" ] || fail "$* ended with $status, not $expected: $(cat stderr.txt)"
+}
+
+# A bad folder: one line and status 1, nothing written, before the title.
+for bad in nowhere/out.txt stdout.txt/out.txt; do
+  run 1 --replay "$demo" --screenshot title:title.png --text-dump "farewell:$bad"
+  [ "$(wc -l < stderr.txt)" -eq 1 ] || fail "$bad: $(cat stderr.txt)"
+  grep -qF "$bad" stderr.txt || fail "$bad: $(cat stderr.txt)"
+  [ ! -e title.png ] || fail "$bad: the title was reached"
+done
+# The same in the window, before it opens (here there is no display to open it on).
+status=0
+env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER timeout 30 "$vexshard" \
+  --record nowhere/run.demo 2> stderr.txt || status=$?
+[ "$status" -eq 1 ] && [ "$(wc -l < stderr.txt)" -eq 1 ] || fail "window: $(cat stderr.txt)"
+grep -qF "nowhere/run.demo: folder nowhere does not exist" stderr.txt || fail "window: $(cat stderr.txt)"
+mkdir folder
+run 1 --replay "$demo" --trace folder
+grep -qF "folder: is a folder" stderr.txt || fail "a folder as output: $(cat stderr.txt)"
+
+# Complete outputs replace old files; the temporary files are gone; permissions are kept.
+echo old > run.demo
+chmod 640 run.demo
+run 0 --replay "$demo" --record run.demo --trace run.jsonl --audio-out run.wav
+cmp -s run.demo "$demo" || diff <(grep -v '^#' "$demo") run.demo > /dev/null \
+  || fail "the recorded demo differs from the replayed one: $(cat run.demo)"
+[ "$(stat -c %a run.demo)" = 640 ] || fail "run.demo lost its permissions"
+[ -z "$(ls -A | grep '\.tmp$')" ] || fail "temporary files left: $(ls -A)"
+[ "$(soxi -s run.wav)" -gt 300000 ] || fail "the streamed WAV's header: $(soxi run.wav)"
+
+# A run killed half-way leaves the old trace as it was.
+echo old > kept.jsonl
+timeout -s KILL 1 "$vexshard" --headless --replay "$data/demos/spin.demo" --frames 2000000 \
+  --trace kept.jsonl 2> /dev/null || true
+[ "$(cat kept.jsonl)" = old ] || fail "a killed run changed the old trace"
+
+# A write error at the end: said, status 1, and the other outputs still written.
+run 1 --replay "$demo" --trace /dev/full --record full.demo --audio-out full.wav \
+  --screenshot 70:full.png
+grep -qF "/dev/full: cannot be written (No space left on device)" stderr.txt \
+  || fail "the full device: $(cat stderr.txt)"
+[ -s full.demo ] && [ -s full.png ] && [ "$(soxi -s full.wav)" -gt 300000 ] \
+  || fail "the other outputs were not written: $(ls -l)"
+run 1 --replay "$demo" --audio-out /dev/full
+grep -qF "/dev/full: cannot be written" stderr.txt || fail "the WAV on a full device"
+
+# Devices and pipes are written in place: /dev/null, and the trace on standard output.
+run 0 --replay "$demo" --trace /dev/null --audio-out /dev/null --record /dev/null
+[ -c /dev/null ] || fail "/dev/null was replaced"
+run 0 --replay "$demo" --trace -
+[ "$(wc -l < stdout.txt)" -eq 81 ] || fail "the trace on standard output: $(wc -l < stdout.txt)"
+cmp -s stdout.txt run.jsonl || fail "the trace on standard output differs from the file"
+"$vexshard" --headless --replay "$demo" --trace - --audio-out >(cat > piped.wav) > /dev/null
+sleep 1
+[ "$(head -c 4 piped.wav)" = RIFF ] || fail "the WAV through a pipe"
+
+# A capture that never came: said, and status 1; the outputs that came are written.
+run 1 --replay "$demo" --screenshot 500:late.png --record late.demo
+grep -qF "late.png not written: play ended after frame 80, before frame 500" stderr.txt \
+  || fail "the missed capture: $(cat stderr.txt)"
+[ -s late.demo ] || fail "the demo of a run with a missed capture"
+echo "ok"
