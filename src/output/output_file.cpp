@@ -6,10 +6,10 @@
 
 #include <atomic>
 #include <cerrno>
-#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 
 #include "platform/printable_text.h"
 
@@ -32,8 +32,9 @@ std::string fileNameOf(const std::string& path) {
 // The file a regular target's path stands for, so a symbolic link is kept and its file
 // replaced.
 std::string resolvedPath(const std::string& path) {
-  char resolved[PATH_MAX];
-  return realpath(path.c_str(), resolved) != nullptr ? std::string(resolved) : path;
+  const std::unique_ptr<char, decltype(&std::free)> resolved(realpath(path.c_str(), nullptr),
+                                                             &std::free);
+  return resolved != nullptr ? std::string(resolved.get()) : path;
 }
 
 // A new, empty temporary file beside target, made with the default permissions (umask

@@ -16,5 +16,6 @@ has_window() { [ -n "$(window_id)" ]; }
 ended() { ! kill -0 "$1" 2> /dev/null; }
 # file_has FILE PATTERN: a line of FILE matches PATTERN (a file not there yet matches nothing).
 file_has() { grep -q -- "$2" "$1" 2> /dev/null; }
-# frames_at_least TRACE N: the trace holds N lines (it is written in blocks, so a little late).
+# frames_at_least TRACE N: the trace holds N lines. Only a trace written in place (--trace -
+# into the file) can be followed: a trace file appears whole when the run ends.
 frames_at_least() { [ "$(cat "$1" 2> /dev/null | wc -l)" -ge "$2" ]; }

@@ -10,7 +10,8 @@ set -u
 vexshard=$1
 source "$2/wait.bash"
 export ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=no-such-driver
-"$vexshard" --config bind.toml --record played.demo --trace trace.jsonl > out.txt 2> err.txt &
+# The trace goes to standard output, written as the run goes, so the session can follow it.
+"$vexshard" --config bind.toml --record played.demo --trace - > trace.jsonl 2> err.txt &
 pid=$!
 wait_for 30 has_window || echo "no window" >> err.txt
 wid=$(window_id)
