@@ -60,9 +60,10 @@ class Harness : public Host {
   bool write(const std::function<void()>& output);
   void writeTrace(int frame, std::optional<std::uint8_t> scanCode);
   // Only a run asked to record keeps its bytes (a long replay's would grow without end): for its
-  // demo, or for the window's video, rendered again from the demo once play is over.
+  // demo, for a frontend that offers it, or for the window's video, rendered again from it.
   bool recording() const {
-    return options_.recordPath || (options_.videoOutPath && !options_.headless);
+    return options_.recordPath || options_.keepsDemo ||
+           (options_.videoOutPath && !options_.headless);
   }
   void feedReplay(int frame);
 

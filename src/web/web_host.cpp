@@ -150,8 +150,10 @@ struct Run {
       harness.programEnds();
     } catch (...) {
       sound->stopAll();
+      harness.writeOutputs(nullptr);  // the trace up to the stop
       throw;
     }
+    harness.writeOutputs(nullptr);
     sound->catchUp();
     if (holdsFarewell) holdFarewell();
     sound->stopAll();
@@ -214,7 +216,7 @@ double localClockReading() {
 }
 
 RunResult runVirtual(const Options& options, bool holdsFarewell) {
-  VirtualClock clock(options.replay ? options.replay->clock : localClockReading());
+  VirtualClock clock(options.replay ? demoStartClock(*options.replay) : localClockReading());
   Run run(options, clock, makeVirtualSound(clock, nullptr));
   double lastYield = wallSeconds();
   run.harness.setBetweenFrames([&] {
@@ -245,6 +247,7 @@ Options optionsFor(const RunRequest& request) {
   if (request.frameLimit >= 0) options.frameLimit = request.frameLimit;
   options.fps = request.fps;
   if (request.trace) options.tracePath = tracePath;
+  options.keepsDemo = true;  // for the page's download
   options.mute = request.muted;
   return options;
 }
