@@ -17,7 +17,8 @@ class WindowAudioCapture {
   static constexpr std::size_t capacity = std::size_t{1} << 18;
 
   WindowAudioCapture();
-  // Before anything plays: from then on every entry that starts sounding is kept.
+  // Before anything plays: from then on every entry that starts sounding is kept (the room
+  // for them is taken only then).
   void attach(SoundSystem& sound);
   // The signal from the device's start to endSeconds on its timeline.
   std::vector<std::int16_t> render(double endSeconds) const;

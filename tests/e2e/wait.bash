@@ -18,3 +18,6 @@ ended() { ! kill -0 "$1" 2> /dev/null; }
 file_has() { grep -q -- "$2" "$1" 2> /dev/null; }
 # frames_at_least TRACE N: the trace holds N lines (it is written in blocks, so a little late).
 frames_at_least() { [ "$(cat "$1" 2> /dev/null | wc -l)" -ge "$2" ]; }
+# end_farewell PID: presses a key until the program, which holds its farewell until a key, ends.
+end_farewell() { wait_for 30 farewell_key "$1"; }
+farewell_key() { xdotool key Return 2> /dev/null; sleep 0.2; ended "$1"; }
