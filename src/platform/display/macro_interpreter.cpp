@@ -611,23 +611,31 @@ bool Display::applyStamp(const MacroStamp& stamp) {
   return true;
 }
 
+// Held in locals: the page's bytes may alias anything, so fields would be read again per pixel.
 void Display::setStampPixels(const MacroStamp& stamp, std::uint8_t* origin) {
+  const std::int32_t* offsets = stamp.offsets.data();
+  const std::size_t count = stamp.offsets.size();
   if (stamp.colours.empty()) {
-    for (const std::int32_t offset : stamp.offsets) origin[offset] = stamp.colour;
+    const std::uint8_t colour = stamp.colour;
+    for (std::size_t i = 0; i < count; ++i) origin[offsets[i]] = colour;
     return;
   }
-  for (std::size_t i = 0; i < stamp.offsets.size(); ++i)
-    origin[stamp.offsets[i]] = stamp.colours[i];
+  const std::uint8_t* colours = stamp.colours.data();
+  for (std::size_t i = 0; i < count; ++i) origin[offsets[i]] = colours[i];
 }
 
 // Only the pixels on the page, as a clipped line sets them.
 void Display::setStampPixelsClipped(const MacroStamp& stamp, std::uint8_t* page, int x, int y,
                                     int width) {
-  for (std::size_t i = 0; i < stamp.offsets.size(); ++i) {
-    const int px = x + stamp.steps[2 * i];
-    const int py = y + stamp.steps[2 * i + 1];
-    if (px < 0 || py < 0 || px >= width || py >= screenHeight) continue;
-    page[py * width + px] = stamp.colours.empty() ? stamp.colour : stamp.colours[i];
+  const std::int16_t* steps = stamp.steps.data();
+  const std::size_t count = stamp.offsets.size();
+  const std::uint8_t* colours = stamp.colours.empty() ? nullptr : stamp.colours.data();
+  const std::uint8_t colour = stamp.colour;
+  for (std::size_t i = 0; i < count; ++i) {
+    const auto px = static_cast<unsigned>(x + steps[2 * i]);
+    const auto py = static_cast<unsigned>(y + steps[2 * i + 1]);
+    if (px >= static_cast<unsigned>(width) || py >= static_cast<unsigned>(screenHeight)) continue;
+    page[py * static_cast<unsigned>(width) + px] = colours == nullptr ? colour : colours[i];
   }
 }
 
