@@ -143,6 +143,7 @@ class Display {
   };
   static constexpr std::size_t stampsPerMacro = 2048;  // beyond this a string is carried out
   static constexpr std::size_t stampPixelsMax = 4096;  // a larger shape is not worth keeping
+  static constexpr std::size_t stampPixelsPerMacro = std::size_t{1} << 18;  // bounds the memory
 
   // The commands of the strings drawn lately; a frame draws the same shape strings every time.
   struct KeptMacro {
@@ -152,6 +153,7 @@ class Display {
     std::uint64_t stampMask = 0;  // the parts of stampKey the string's pixels depend on
     bool setsScale = false, setsTurn = false, setsColour = false;
     std::unordered_map<std::uint64_t, MacroStamp> stamps;
+    std::size_t stampPixels = 0;  // in all its stamps
     std::uint32_t uses = 0;
     std::uint64_t readOrder = 0;  // when it was read
     bool valid = false;

@@ -533,8 +533,11 @@ const Display::MacroStamp* Display::stampOf(KeptMacro& entry) {
   const std::uint64_t key = stampKey(pen_) & entry.stampMask;
   auto found = entry.stamps.find(key);
   if (found == entry.stamps.end()) {
-    if (entry.stamps.size() >= stampsPerMacro) return nullptr;
+    if (entry.stamps.size() >= stampsPerMacro || entry.stampPixels >= stampPixelsPerMacro) {
+      return nullptr;
+    }
     found = entry.stamps.emplace(key, makeStamp(entry)).first;
+    entry.stampPixels += found->second.offsets.size();
   }
   return found->second.usable ? &found->second : nullptr;
 }
@@ -701,6 +704,7 @@ void Display::drawMacro(std::string_view macro) {
   entry.valid = false;  // until the whole string has been read
   entry.commands.clear();
   entry.stamps.clear();
+  entry.stampPixels = 0;
   MacroInterpreter interpreter(*this);
   MacroReader(macro, screenMode(mode_).maxColour, interpreter, entry.commands).run();
   entry.text.assign(macro);
@@ -722,6 +726,7 @@ void Display::forgetKeptMacros() {
     entry.valid = false;
     entry.uses = 0;
     entry.stamps.clear();
+    entry.stampPixels = 0;
   }
 }
 
