@@ -71,7 +71,14 @@ class Parser {
     const std::string_view rest =
         reader_.text.substr(std::min(reader_.position, reader_.text.size()));
     demo_.frames.reserve(static_cast<std::size_t>(std::count(rest.begin(), rest.end(), '\n')) + 1);
-    while (nextLine(line)) demo_.frames.push_back(parseFrame(line));
+    while (nextLine(line)) {
+      if (demo_.endFrame) fail("nothing may follow the \"end FRAME\" line");
+      if (words(line).front() == "end") {
+        demo_.endFrame = parseEnd(line);
+      } else {
+        demo_.frames.push_back(parseFrame(line));
+      }
+    }
     return std::move(demo_);
   }
 
@@ -99,6 +106,22 @@ class Parser {
     }
     if (!isTimeOfDay(value)) fail("clock must be from 0 to below 86400");
     return value;
+  }
+
+  // "end F": the run's last frame, 0 when it ended during the title; no key line after it.
+  int parseEnd(std::string_view line) const {
+    std::vector<std::string_view> w = words(line);
+    int frame = -1;
+    if (w.size() == 2) {
+      auto [end, error] = std::from_chars(w[1].data(), w[1].data() + w[1].size(), frame);
+      if (error != std::errc() || end != w[1].data() + w[1].size()) frame = -1;
+    }
+    if (frame < 0) fail("expected \"end FRAME\" with a frame number from 0");
+    if (!demo_.frames.empty() && demo_.frames.back().frame > frame) {
+      fail("end " + std::to_string(frame) + " comes before frame " +
+           std::to_string(demo_.frames.back().frame));
+    }
+    return frame;
   }
 
   DemoFrame parseFrame(std::string_view line) const {
@@ -175,6 +198,7 @@ std::string formatDemo(const Demo& demo) {
     }
     out += "\n";
   }
+  if (demo.endFrame) out += "end " + std::to_string(*demo.endFrame) + "\n";
   return out;
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -18,6 +19,7 @@ struct DemoFrame {
 struct Demo {
   double clock = 0;               // the value the random generator was seeded with
   std::vector<DemoFrame> frames;  // ascending, no frame twice
+  std::optional<int> endFrame;    // the run's last frame: a replay's play ends after it
   bool operator==(const Demo&) const = default;
 };
 

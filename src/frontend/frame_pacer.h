@@ -13,11 +13,12 @@ class FramePacer {
 
   explicit FramePacer(int fps);  // 0 = unpaced
 
-  // The moment the next frame may start, for a frame that ended at now. A frame late by more
-  // than a whole period starts the count afresh instead of rushing to catch up.
+  // The moment the next frame may start, for a frame that ended at now. Frames late by a
+  // little start at once until the count is made up; a frame late by more than a tenth of a
+  // second starts the count afresh instead of rushing to catch up.
   Clock::time_point nextStart(Clock::time_point now);
 
-  // Sleeps until shortly before the deadline, then spins to it for precision.
+  // Sleeps until the deadline.
   static void waitUntil(Clock::time_point deadline);
 
  private:

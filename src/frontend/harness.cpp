@@ -1,8 +1,11 @@
 #include "frontend/harness.h"
 
+#include <signal.h>
+
 #include <algorithm>
 #include <csignal>
 #include <iostream>
+#include <sstream>
 
 #include "frontend/screenshots.h"
 #include "output/screenshot.h"
@@ -11,9 +14,9 @@
 namespace vex {
 namespace {
 
-volatile std::sig_atomic_t interrupted = 0;
+volatile std::sig_atomic_t signalled = 0;
 
-extern "C" void noteInterrupt(int) { interrupted = 1; }
+extern "C" void noteEndSignal(int number) { signalled = number; }
 
 bool isDue(const CaptureRequest& request, CaptureRequest::When when, int frame) {
   return request.when == when && (when != CaptureRequest::When::frame ||
@@ -37,8 +40,21 @@ std::string missedReason(const CaptureRequest& request) {
 
 }  // namespace
 
-void installInterruptHandler() { std::signal(SIGINT, noteInterrupt); }
-bool interruptRequested() { return interrupted != 0; }
+// A second signal of a kind ends the program at once, should the first not be heard. A signal
+// ignored when the program starts (nohup, a shell's background job) stays ignored.
+void installInterruptHandler() {
+  struct sigaction action {};
+  action.sa_handler = noteEndSignal;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = static_cast<int>(SA_RESETHAND);
+  for (int number : {SIGINT, SIGTERM, SIGHUP}) {
+    struct sigaction inherited {};
+    if (sigaction(number, nullptr, &inherited) == 0 && inherited.sa_handler == SIG_IGN) continue;
+    sigaction(number, &action, nullptr);
+  }
+}
+bool interruptRequested() { return signalled != 0; }
+int endSignal() { return signalled; }
 
 Harness::Harness(const Options& options, const Display& display, ClockService& clock,
                  EmulatedKeyboard& keyboard, CueRecordingSound& sound, SeedingRandom& random)
@@ -63,7 +79,14 @@ void Harness::keyBytes(std::span<const std::uint8_t> bytes) {
   }
 }
 
-void Harness::programEnds() { capture(CaptureRequest::When::farewell, 0); }
+void Harness::programEnds() {
+  capture(CaptureRequest::When::farewell, 0);
+  std::istringstream screen(textDump(display_, display_.visiblePage()));
+  std::string line;
+  for (int row = 1; row <= farewellResultRow && std::getline(screen, line); ++row) {
+  }
+  farewellResult_ = line.substr(0, line.find_last_not_of(' ') + 1);
+}
 
 std::vector<std::string> Harness::missedCaptures() const {
   std::vector<std::string> missed;
@@ -106,6 +129,9 @@ bool Harness::writeOutputs(WavFile* wav) {
 Demo Harness::recordedDemo() const {
   Demo demo = recorder_.demo();
   demo.clock = random_.seedUsed().value_or(0.0);
+  // Bytes meant for a frame that never ran played no part.
+  std::erase_if(demo.frames, [&](const DemoFrame& frame) { return frame.frame > framesRun_; });
+  demo.endFrame = framesRun_;
   return demo;
 }
 
@@ -130,7 +156,9 @@ void Harness::frameDone() {
 }
 
 bool Harness::playLimitReached() {
-  if (options_.frameLimit && framesRun_ >= *options_.frameLimit) {
+  const bool demoOver =
+      options_.replay && options_.replay->endFrame && framesRun_ >= *options_.replay->endFrame;
+  if (demoOver || (options_.frameLimit && framesRun_ >= *options_.frameLimit)) {
     playOver_ = true;
     return true;
   }

@@ -19,7 +19,7 @@
 
 namespace vex {
 
-// Thrown from a hook to end the program at once (the window closed, Ctrl+C).
+// Thrown from a hook to end the program at once (the window closed, a signal).
 struct EndRequested {};
 
 class Harness : public Host {
@@ -42,8 +42,12 @@ class Harness : public Host {
   // demo and the sound file put in place, each tried whatever became of the others, and every
   // problem said on standard error. False when anything asked for is missing.
   bool writeOutputs(WavFile* wav);
-  // The demo of the run so far (empty unless the options ask to record it).
+  // The demo of the run so far, ending at the last frame run (empty unless the options ask to
+  // record it).
   Demo recordedDemo() const;
+  // The farewell's result line ("You ended at level ..."), trailing blanks dropped; empty
+  // before the farewell.
+  const std::string& farewellResult() const { return farewellResult_; }
   int framesRun() const { return framesRun_; }
   // No frame will run again (the game ended or reached the frame limit).
   bool playOver() const { return playOver_; }
@@ -82,13 +86,16 @@ class Harness : public Host {
   std::vector<bool> textDumpsTaken_;
   bool capturesWritten_ = true;
   std::size_t replayIndex_ = 0;
+  static constexpr int farewellResultRow = 2;
+  std::string farewellResult_;
   int framesRun_ = 0;
   int framesPolled_ = 0;
   bool playOver_ = false;  // no frame will poll again: keys are no longer recorded
 };
 
-// Where an end-of-run signal (SIGINT) is noted; the hooks check it.
+// Where an end-of-run signal (SIGINT, SIGTERM, SIGHUP) is noted; the hooks check it.
 void installInterruptHandler();
 bool interruptRequested();
+int endSignal();  // the signal's number, 0 for none
 
 }  // namespace vex

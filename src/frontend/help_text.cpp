@@ -12,7 +12,8 @@ const std::vector<cli::HelpRow> gameKeys{
     {"Left, Right arrows", "turn left (counter-clockwise), turn right"},
     {"Up arrow", "thrust"},
     {"Space", "fire"},
-    {"Esc", "end the game"},
+    {"Esc", "end the game (in a replay: end the replay)"},
+    {"any key", "at the farewell: end the program"},
 };
 
 const std::vector<cli::HelpRow> windowKeys{

@@ -6,16 +6,19 @@
 
 namespace vex {
 
-WindowAudioCapture::WindowAudioCapture() : entries_(capacity) {}
+WindowAudioCapture::WindowAudioCapture() = default;
 
 void WindowAudioCapture::attach(SoundSystem& sound) {
-  sound.setEntryObserver([this](const SoundingEntry& entry) {
+  entries_.resize(capacity);
+  sound.setEntryObserver([this, &sound](const SoundingEntry& entry) {
     const std::size_t count = count_.load(std::memory_order_relaxed);
     if (count == capacity) {
       overflowed_.store(true, std::memory_order_release);
       return;
     }
     entries_[count] = entry;
+    // What sounds while muted is written silent, as a headless run writes it.
+    if (sound.muted()) entries_[count].frequencyHz = 0;
     count_.store(count + 1, std::memory_order_release);
   });
 }

@@ -20,7 +20,8 @@ class WindowAudioCapture {
   static constexpr std::size_t capacity = std::size_t{1} << 18;
 
   WindowAudioCapture();
-  // Before anything plays: from then on every entry that starts sounding is kept.
+  // Before anything plays: from then on every entry that starts sounding is kept (the room
+  // for them is taken only then).
   void attach(SoundSystem& sound);
   // The signal from the device's start to endSeconds on its timeline, a piece at a time.
   void render(double endSeconds, SampleSink& sink) const;

@@ -67,6 +67,8 @@ enum ExitStatus : int {
   exitFailure = 1,
   // A bad command line, value or demo file.
   exitUsage = 2,
+  // Plus the signal's number, as shells expect: 130 SIGINT, 143 SIGTERM, 129 SIGHUP.
+  exitAfterSignal = 128,
 };
 
 }  // namespace vex

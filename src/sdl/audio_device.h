@@ -2,6 +2,7 @@
 // most 512 samples by the device's callback.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -10,8 +11,12 @@
 
 namespace vex {
 
+// Receives one line for each trouble with the device.
+using Warn = std::function<void(const std::string&)>;
+
 // Opens the default audio device (initialising SDL's audio). Without a device it returns the
-// silent real-time system and puts one warning line in *warning (when not null).
-std::unique_ptr<SoundSystem> makeDeviceSound(RealClock& clock, bool muted, std::string* warning);
+// silent real-time system after one warning; a device lost later is warned of once, and the
+// game goes on silently.
+std::unique_ptr<SoundSystem> makeDeviceSound(RealClock& clock, bool muted, const Warn& warn);
 
 }  // namespace vex

@@ -27,6 +27,9 @@ class WindowListener {
   virtual void command(Action action, bool pressed) = 0;
   virtual void gamepadChanged(const std::string& name, bool connected) = 0;
   virtual void focusLost() = 0;
+  // Any key or gamepad button pressed, bound or not (a modifier key alone does not count),
+  // before it is handled as bound.
+  virtual void anyKeyPressed() {}
 };
 
 struct WindowSettings {
@@ -38,8 +41,10 @@ struct WindowSettings {
 
 class SdlWindow {
  public:
-  // Nullptr, with the reason in *error, when no window can be opened (no display).
-  static std::unique_ptr<SdlWindow> open(const WindowSettings& settings, std::string* error);
+  // Nullptr, with the reason in *error, when no window can be opened (no display); a setting
+  // that had to be changed (a scale larger than the desktop) is noted in *warning.
+  static std::unique_ptr<SdlWindow> open(const WindowSettings& settings, std::string* error,
+                                         std::string* warning);
   ~SdlWindow();
   SdlWindow(const SdlWindow&) = delete;
   SdlWindow& operator=(const SdlWindow&) = delete;

@@ -24,8 +24,12 @@ run a --replay "$demo"
 run b --replay "$demo"
 same a b
 
-# The recorded demo carries the same clock and bytes, so it replays to the same run.
-grep -v '^#' "$demo" | cmp -s - a/run.demo || fail "recorded demo differs: $(cat a/run.demo)"
+# The recorded demo carries the same clock and bytes, and ends with the run's last frame, so it
+# replays to the same run.
+grep -v '^#' "$demo" | cmp -s - <(grep -v '^end ' a/run.demo) \
+  || fail "recorded demo differs: $(cat a/run.demo)"
+last=$(tail -n1 a/trace.jsonl | sed 's/^{"frame":\([0-9]*\),.*/\1/')
+[ "$(tail -n1 a/run.demo)" = "end $last" ] || fail "demo ends: $(tail -n1 a/run.demo), not at $last"
 run c --replay a/run.demo
 same a c
 

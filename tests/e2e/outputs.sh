@@ -35,7 +35,7 @@ grep -qF "folder: is a folder" stderr.txt || fail "a folder as output: $(cat std
 echo old > run.demo
 chmod 640 run.demo
 run 0 --replay "$demo" --record run.demo --trace run.jsonl --audio-out run.wav
-cmp -s run.demo "$demo" || diff <(grep -v '^#' "$demo") run.demo > /dev/null \
+cmp -s run.demo "$demo" || diff <(grep -v '^#' "$demo") <(grep -v '^end ' run.demo) > /dev/null \
   || fail "the recorded demo differs from the replayed one: $(cat run.demo)"
 [ "$(stat -c %a run.demo)" = 640 ] || fail "run.demo lost its permissions"
 [ -z "$(ls -A | grep '\.tmp$')" ] || fail "temporary files left: $(ls -A)"

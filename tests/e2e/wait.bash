@@ -19,3 +19,6 @@ file_has() { grep -q -- "$2" "$1" 2> /dev/null; }
 # frames_at_least TRACE N: the trace holds N lines. Only a trace written in place (--trace -
 # into the file) can be followed: a trace file appears whole when the run ends.
 frames_at_least() { [ "$(cat "$1" 2> /dev/null | wc -l)" -ge "$2" ]; }
+# end_farewell PID: presses a key until the program, which holds its farewell until a key, ends.
+end_farewell() { wait_for 30 farewell_key "$1"; }
+farewell_key() { xdotool key Return 2> /dev/null; sleep 0.2; ended "$1"; }

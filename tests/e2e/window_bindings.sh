@@ -26,7 +26,7 @@ wait_for 20 file_has err.txt 'paused' || true
 xdotool key p
 wait_for 20 file_has err.txt 'resumed' || true
 xdotool keydown Escape; sleep 0.25; xdotool keyup Escape
-wait_for 30 ended $pid || kill $pid
+end_farewell $pid || kill $pid
 wait $pid
 echo $? > status.txt
 INNER

@@ -3,7 +3,7 @@
 # clock readings differ: the window's clock is the real one), whatever keys are pressed
 # meanwhile. Without an audio device the game still runs, with one warning line. F12 saves a
 # screenshot at native size and at 4:3 in the pictures folder, and Ctrl+F8 mutes; Ctrl+C ends a
-# run at once with status 0. A video of the window's run keeps the run's own time.
+# run at once with status 130. A video of the window's run keeps the run's own time.
 source "$(dirname "$0")/common.bash"
 demo=$data/demos/short.demo
 
@@ -39,8 +39,10 @@ wait_for 90 ended $pid || kill $pid
 wait $pid
 echo $? > status.txt
 
-# Ctrl+C: the program ends at once, with status 0.
-"$vexshard" > interrupted.txt 2>&1 &
+# Ctrl+C: the program ends at once, with status 130.
+# (A script's background job starts with SIGINT ignored, which the program keeps; a terminal's
+# Ctrl+C reaches a program that has it at its default, as here.)
+env --default-signal=INT "$vexshard" > interrupted.txt 2>&1 &
 pid=$!
 wait_for 30 has_window || true
 kill -INT $pid
@@ -52,7 +54,7 @@ INNER
 timeout 180 xvfb-run -a -s "-screen 0 1024x768x24" bash session.sh "$vexshard" "$demo" "$e2e" \
   || fail "session failed"
 [ "$(cat status.txt)" = 0 ] || fail "replay exit status $(cat status.txt): $(cat err.txt)"
-[ "$(cat interrupted_status.txt)" = 0 ] || fail "Ctrl+C: status $(cat interrupted_status.txt)"
+[ "$(cat interrupted_status.txt)" = 130 ] || fail "Ctrl+C: status $(cat interrupted_status.txt)"
 
 strip_clock() { sed 's/"clock":[^,]*,//' "$1"; }
 cmp -s <(strip_clock headless.jsonl) <(strip_clock window.jsonl) \

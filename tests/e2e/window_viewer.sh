@@ -14,8 +14,8 @@ vexshard=$1
 demo=$2
 source "$3/wait.bash"
 export ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=no-such-driver
-"$vexshard" --replay "$demo" --scale 2 --start-frame 20 --pause --trace window.jsonl \
-  > out.txt 2> err.txt &
+"$vexshard" --replay "$demo" --scale 2 --start-frame 20 --pause --trace - \
+  > window.jsonl 2> err.txt &
 pid=$!
 # said LINE: standard error has that line of the program's.
 said() { grep -qx "vexshard: $1" err.txt 2> /dev/null; }

@@ -14,8 +14,8 @@ for volume in 100 50; do
   SDL_DISKAUDIOFILE=$PWD/disk$volume.raw "$vexshard" --volume $volume > /dev/null 2>&1 &
   pid=$!
   wait_for 30 holds_audio disk$volume.raw || echo "no sound at volume $volume" >> session.log
-  kill -INT $pid
-  wait $pid
+  kill -TERM $pid  # a script's background job keeps SIGINT ignored
+  wait $pid || true  # 143: ended by the signal
 done
 INNER
 

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The real window under Xvfb: the play screen appears at 4:3, Space held and released fires,
-# Esc ends play, the farewell follows and the program ends with 0; SDL's disk audio driver
-# records the title's three tones first (200, 250 and 200 Hz). The demo recorded meanwhile
-# replays headless to the same run.
+# Esc ends play, the farewell stays until a key and the program ends with 0; SDL's disk audio
+# driver records the title's three tones first (200, 250 and 200 Hz). The demo recorded
+# meanwhile replays headless to the same run.
 source "$(dirname "$0")/common.bash"
 
 cat > session.sh <<'INNER'
@@ -42,6 +42,9 @@ import -window "$wid" play.png
 xdotool keydown Escape
 wait_for 20 play_over || log "play did not end"
 xdotool keyup Escape
+# The farewell is held until a key is pressed.
+wait_for 20 test -s farewell.png || log "no farewell"
+xdotool key Return
 wait_for 20 ended $pid || log "vexshard did not end"
 wait $pid
 echo $? > status.txt

@@ -36,6 +36,19 @@ TEST(Demo, FormatThenParseGivesTheSameDemo) {
   EXPECT_EQ(formatDemo(demo).substr(0, 16), "vexshard-demo 1\n");
 }
 
+TEST(Demo, TheEndLineIsOptionalAndComesLast) {
+  EXPECT_EQ(parseDemo("vexshard-demo 1\nclock 0\n1 39\n", "old.demo").endFrame, std::nullopt);
+  const Demo ended = parseDemo("vexshard-demo 1\nclock 0\n1 39\n\n# stopped\nend 40\n", "e.demo");
+  EXPECT_EQ(ended.endFrame, 40);
+  EXPECT_EQ(ended.frames, (std::vector<DemoFrame>{{1, {0x39}}}));
+  EXPECT_EQ(parseDemo("vexshard-demo 1\nclock 0\nend 0\n", "title.demo").endFrame, 0);
+  Demo demo;
+  demo.frames = {{5, {0x01}}};
+  demo.endFrame = 5;
+  EXPECT_EQ(formatDemo(demo), "vexshard-demo 1\nclock 0\n5 01\nend 5\n");
+  EXPECT_EQ(parseDemo(formatDemo(demo), "again.demo"), demo);
+}
+
 TEST(Demo, RecorderGroupsBytesByFrame) {
   DemoRecorder recorder;
   recorder.setClock(12.5);
@@ -78,6 +91,15 @@ TEST(Demo, MalformedFilesNameTheirLine) {
       {"vexshard-demo 1\nclock 0\n1 -1\n", "bad.demo:3: \"-1\" is not a hex byte"},
       {"vexshard-demo 1\nclock 0\n1 \x1b[2J\n", "bad.demo:3: \"\\x1b[2J\" is not a hex byte"},
       {"vexshard-demo 1\nclock \xff\n", "bad.demo:2: clock \"\\xff\" is not a number"},
+      {"vexshard-demo 1\nclock 0\nend\n",
+       "bad.demo:3: expected \"end FRAME\" with a frame number from 0"},
+      {"vexshard-demo 1\nclock 0\nend -1\n",
+       "bad.demo:3: expected \"end FRAME\" with a frame number from 0"},
+      {"vexshard-demo 1\nclock 0\nend 3 4\n",
+       "bad.demo:3: expected \"end FRAME\" with a frame number from 0"},
+      {"vexshard-demo 1\nclock 0\n9 4b\nend 8\n", "bad.demo:4: end 8 comes before frame 9"},
+      {"vexshard-demo 1\nclock 0\nend 8\n9 4b\n",
+       "bad.demo:4: nothing may follow the \"end FRAME\" line"},
   };
   for (const MalformedCase& c : cases) {
     try {
@@ -101,7 +123,7 @@ TEST(Demo, StartClockIsTheHundredthWhoseSingleTheSeedIs) {
       {1234.5, 1234.5},          {0.126, 0.126},
   };
   for (const auto& [seed, start] : cases) {
-    EXPECT_EQ(demoStartClock(Demo{seed, {}}), start) << seed;
+    EXPECT_EQ(demoStartClock(Demo{seed, {}, std::nullopt}), start) << seed;
   }
 }
 

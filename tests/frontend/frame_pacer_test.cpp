@@ -16,12 +16,21 @@ TEST(FramePacer, DeadlinesFollowOnePeriodApartWhateverTheFramesTake) {
   EXPECT_EQ(pacer.nextStart(t0 + 1s + 41ms), t0 + 1s + 60ms);
 }
 
-TEST(FramePacer, AFrameLateByMoreThanAPeriodStartsAfresh) {
+TEST(FramePacer, AFrameLateByMoreThanATenthOfASecondStartsAfresh) {
   FramePacer pacer(50);
   const Clock::time_point t0{};
   pacer.nextStart(t0);
   EXPECT_EQ(pacer.nextStart(t0 + 500ms), t0 + 500ms);  // no burst of frames to catch up
   EXPECT_EQ(pacer.nextStart(t0 + 501ms), t0 + 520ms);
+}
+
+TEST(FramePacer, AShortHiccupIsMadeUpSoTheRateHolds) {
+  FramePacer pacer(50);  // 20 ms
+  const Clock::time_point t0{};
+  pacer.nextStart(t0);                               // frame 1 due at 20 ms
+  EXPECT_EQ(pacer.nextStart(t0 + 75ms), t0 + 40ms);  // late: the next starts at once
+  EXPECT_EQ(pacer.nextStart(t0 + 76ms), t0 + 60ms);  // and the next
+  EXPECT_EQ(pacer.nextStart(t0 + 77ms), t0 + 80ms);  // back on the count
 }
 
 TEST(FramePacer, UnpacedFramesStartAtOnce) {

@@ -87,7 +87,7 @@ TEST(Harness, RecordsBytesUnderTheFrameWhosePollComesNext) {
   ASSERT_TRUE(rig.frame());
   EXPECT_EQ(rig.polled, (std::vector<std::uint8_t>{0xB9, 0x4B, 0x4B}));
   EXPECT_EQ(formatDemo(rig.harness->recordedDemo()),
-            "vexshard-demo 1\nclock 3.5\n1 39 b9\n2 e0 4b\n");
+            "vexshard-demo 1\nclock 3.5\n1 39 b9\n2 e0 4b\nend 3\n");
 }
 
 TEST(Harness, ReplayFeedsEachFrameBeforeItsPollAndIgnoresRealKeys) {
@@ -101,7 +101,7 @@ TEST(Harness, ReplayFeedsEachFrameBeforeItsPollAndIgnoresRealKeys) {
   for (int i = 0; i < 4; ++i) ASSERT_TRUE(rig.frame());
   EXPECT_EQ(rig.polled, (std::vector<std::uint8_t>{0x48, 0x48, 0x01, 0x01}));
   EXPECT_EQ(formatDemo(rig.harness->recordedDemo()),
-            "vexshard-demo 1\nclock 99.5\n1 e0 48\n3 e0 c8 01\n");
+            "vexshard-demo 1\nclock 99.5\n1 e0 48\n3 e0 c8 01\nend 4\n");
 }
 
 TEST(Harness, ARunNotAskedToRecordKeepsNoBytes) {
@@ -191,7 +191,39 @@ TEST(Harness, KeysAfterTheLastFrameAreNotRecorded) {
   rig.state.runState = 0;  // Esc read: this frame is the last
   rig.frame();
   rig.send({0x39});  // during the farewell
-  EXPECT_EQ(formatDemo(rig.harness->recordedDemo()), "vexshard-demo 1\nclock 0\n1 01\n");
+  EXPECT_EQ(formatDemo(rig.harness->recordedDemo()), "vexshard-demo 1\nclock 0\n1 01\nend 1\n");
+}
+
+TEST(Harness, ARunEndedEarlyRecordsItsLastFrameAndNoBytesBeyond) {
+  Rig rig{Options{}};
+  rig.harness->playBegins();
+  ASSERT_TRUE(rig.frame());
+  ASSERT_TRUE(rig.frame());
+  rig.send({0x39});  // meant for frame 3, which never runs (the window was closed)
+  EXPECT_EQ(formatDemo(rig.harness->recordedDemo()), "vexshard-demo 1\nclock 0\nend 2\n");
+}
+
+TEST(Harness, ARunEndedDuringTheTitleEndsAtFrameZero) {
+  Rig rig{Options{}};
+  rig.send({0x39});
+  EXPECT_EQ(formatDemo(rig.harness->recordedDemo()), "vexshard-demo 1\nclock 0\nend 0\n");
+}
+
+TEST(Harness, AReplayStopsAfterTheDemosEndFrame) {
+  struct Case {
+    std::optional<long> frameLimit;
+    int framesRun;
+  };
+  for (const Case c : {Case{std::nullopt, 3}, Case{2, 2}, Case{9, 3}}) {
+    Options options;
+    options.replay = parseDemo("vexshard-demo 1\nclock 1\n1 39\nend 3\n", "r.demo");
+    options.frameLimit = c.frameLimit;
+    Rig rig{options};
+    rig.harness->playBegins();
+    while (rig.frame()) {
+    }
+    EXPECT_EQ(rig.harness->framesRun(), c.framesRun) << c.frameLimit.value_or(-1);
+  }
 }
 
 TEST(Harness, NamesCapturesWhoseFrameNeverCame) {

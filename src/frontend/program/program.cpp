@@ -3,10 +3,12 @@
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
+#include <exception>
 #include <iostream>
 #include <memory>
 #include <stdexcept>
 #include <thread>
+#include <vector>
 
 #include "driver/loop/run_game.h"
 #include "frontend/frame_pacer.h"
@@ -40,30 +42,44 @@ struct RunParts {
   Random random;
 };
 
-// Runs the game to its end, or until the player asks to stop; sound stops on any way out. A
-// stop on "Illegal function call" is handed back, so the run's outputs are still written.
-std::optional<IllegalFunctionCall> playGame(Game& game, Harness& harness, SoundSystem& sound) {
+// How a run ended: played out to the farewell, asked to stop, or stopped by an error.
+struct RunEnd {
+  bool farewellShown = false;
+  std::optional<IllegalFunctionCall> stop;  // reported, and the run's outputs still written
+  std::exception_ptr failure;               // any other error: raised again once they are
+};
+
+// Runs the game to its end, or until it is asked to stop or fails; sound stops on any way out
+// but the game's own end (whose tune is left to finish).
+RunEnd playGame(Game& game, Harness& harness, SoundSystem& sound) {
+  RunEnd end;
   try {
     runGame(game);
     harness.programEnds();
+    end.farewellShown = true;
+    return end;
   } catch (const EndRequested&) {
-    sound.stopAll();
   } catch (const IllegalFunctionCall& stop) {
-    sound.stopAll();
-    return stop;
-  } catch (...) {
-    sound.stopAll();
-    throw;
+    end.stop = stop;
+  } catch (const std::exception&) {
+    end.failure = std::current_exception();
   }
-  return std::nullopt;
-}
-
-int exitStatus(const std::optional<IllegalFunctionCall>& stop, bool outputsWritten) {
-  return stop || !outputsWritten ? exitFailure : exitSuccess;
+  sound.stopAll();
+  return end;
 }
 
 void reportStop(const IllegalFunctionCall& error) {
   std::cerr << "vexshard: " << error.report() << "\n";
+}
+
+// Every way of ending writes the outputs (the demo of the run so far among them); then an
+// error that stopped the run is raised again, or a signal that ended it sets the status.
+int finishRun(Harness& harness, WavFile* wav, const RunEnd& end) {
+  if (end.stop) reportStop(*end.stop);
+  const bool written = harness.writeOutputs(wav);
+  if (end.failure) std::rethrow_exception(end.failure);
+  if (end.stop || !written) return exitFailure;
+  return endSignal() != 0 ? exitAfterSignal + endSignal() : exitSuccess;
 }
 
 std::optional<double> replaySeed(const Options& options) {
@@ -133,14 +149,13 @@ int runHeadless(const Options& options, std::unique_ptr<VideoRecording> video) {
     feed();
     if (progress) progress->update(harness.framesRun());
   });
-  const std::optional<IllegalFunctionCall> stop = playGame(game, harness, *sound);
+  const RunEnd end = playGame(game, harness, *sound);
   sound->catchUp();
   sound->stopAll();
   feed();
   progress.reset();
   if (video) video->finish(clock.elapsedSeconds(), parts.display);
-  if (stop) reportStop(*stop);
-  return exitStatus(stop, harness.writeOutputs(wav ? &*wav : nullptr));
+  return finishRun(harness, wav ? &*wav : nullptr, end);
 }
 
 // The window's run as a video: its demo rendered again on virtual time once play is over, so
@@ -168,10 +183,18 @@ std::string screenshotStamp() {
 class WindowEvents : public WindowListener {
  public:
   WindowEvents(Harness& harness, PlayControl& control, const Display& display,
-               std::optional<int> screenshotScale)
-      : harness_(harness), control_(control), display_(display), scale_(screenshotScale) {}
+               std::optional<int> screenshotScale, bool replaying)
+      : harness_(harness),
+        control_(control),
+        display_(display),
+        scale_(screenshotScale),
+        replaying_(replaying) {}
 
-  void keyBytes(std::span<const std::uint8_t> bytes) override { harness_.keyBytes(bytes); }
+  void keyBytes(std::span<const std::uint8_t> bytes) override {
+    // A replay hears only Esc from the real keyboard: it ends the replay.
+    if (replaying_ && bytes.size() == 1 && bytes[0] == escMake) throw EndRequested{};
+    harness_.keyBytes(bytes);
+  }
   void closeRequested() override { throw EndRequested{}; }
   void muteToggled() override { control_.toggleMute(); }
   void screenshotRequested() override {
@@ -192,10 +215,12 @@ class WindowEvents : public WindowListener {
   void focusLost() override { control_.focusLost(); }
 
  private:
+  static constexpr std::uint8_t escMake = 0x01;
   Harness& harness_;
   PlayControl& control_;
   const Display& display_;
   std::optional<int> scale_;
+  bool replaying_;
 };
 
 // The window run as the play control drives it between frames.
@@ -217,8 +242,11 @@ class WindowPlayHost : public PlayHost {
     window_.present(display_);
   }
   void pumpEvents() override {
-    if (events_ != nullptr) window_.pumpEvents(*events_);
+    pumpEventsOnly();
     if (interruptRequested()) throw EndRequested{};
+  }
+  void pumpEventsOnly() {
+    if (events_ != nullptr) window_.pumpEvents(*events_);
   }
   void pace() override { FramePacer::waitUntil(pacer_.nextStart(FramePacer::Clock::now())); }
   void waitAMoment() override { std::this_thread::sleep_for(std::chrono::milliseconds(10)); }
@@ -241,6 +269,38 @@ class WindowPlayHost : public PlayHost {
   Rushables rushables_;
   FramePacer pacer_;
   WindowListener* events_ = nullptr;
+};
+
+// After the farewell the window stays, as the original's screen did, until a key is pressed
+// (not a modifier alone), the window is closed or a signal comes; the window's commands still
+// work.
+class FarewellHold : public WindowListener {
+ public:
+  explicit FarewellHold(WindowEvents& events) : events_(events) {}
+
+  void anyKeyPressed() override { over_ = true; }
+  void keyBytes(std::span<const std::uint8_t>) override {}
+  void closeRequested() override { over_ = true; }
+  void muteToggled() override { events_.muteToggled(); }
+  void screenshotRequested() override { events_.screenshotRequested(); }
+  void command(Action action, bool pressed) override { events_.command(action, pressed); }
+  void gamepadChanged(const std::string& name, bool connected) override {
+    events_.gamepadChanged(name, connected);
+  }
+  void focusLost() override {}
+
+  void run(WindowPlayHost& host, PlayControl& control) {
+    host.listen(*this);
+    while (!over_ && !interruptRequested()) {
+      host.present(control.noticeText());
+      std::this_thread::sleep_for(std::chrono::milliseconds(30));
+      host.pumpEventsOnly();
+    }
+  }
+
+ private:
+  WindowEvents& events_;
+  bool over_ = false;
 };
 
 // Keeps the window alive during the game's waits without drawing far more often than shown.
@@ -281,23 +341,25 @@ struct WindowRun {
 int runInWindow(const Options& options, const FileSettings& settings,
                 std::optional<WindowRun>& run) {
   std::string problem;
+  std::string windowWarning;
   std::unique_ptr<SdlWindow> window = SdlWindow::open(
       {options.scale, options.fullscreen, options.filter == ScaleFilter::sharp, settings.bindings},
-      &problem);
+      &problem, &windowWarning);
   if (!window) {
     std::cerr << "vexshard: no display available (" << problem
               << "); use --headless to run without a window\n";
     return exitFailure;
   }
+  if (!windowWarning.empty()) std::cerr << "vexshard: " << windowWarning << "\n";
   RunParts parts;
   RealClock clock;
   std::optional<WavFile> wav;
   if (options.audioOutPath) wav.emplace(*options.audioOutPath, speakerSampleRateHz);
   // The capture outlives the device, whose thread writes into it until the device closes.
   WindowAudioCapture audio;
-  std::string warning;
-  std::unique_ptr<SoundSystem> sound = makeDeviceSound(clock, options.mute, &warning);
-  if (!warning.empty()) std::cerr << "vexshard: " << warning << "\n";
+  std::unique_ptr<SoundSystem> sound =
+      makeDeviceSound(clock, options.mute,
+                      [](const std::string& line) { std::cerr << "vexshard: " << line << "\n"; });
   if (wav) audio.attach(*sound);
   RushableClock gameClock(clock);
   RushableSound speaker(sound->speaker(), [&sound] { sound->stopAll(); });
@@ -308,20 +370,31 @@ int runInWindow(const Options& options, const FileSettings& settings,
   harness.attach(game.state);
   WindowPlayHost host(*window, parts.display, *sound, {gameClock, speaker}, options.fps);
   PlayControl control(playSetup(options, settings), host);
-  WindowEvents events(harness, control, parts.display, options.screenshotScale);
+  WindowEvents events(harness, control, parts.display, options.screenshotScale,
+                      options.replay.has_value());
   host.listen(events);
   clock.setIdleHook(IdlePresenter(host, control));
-  harness.setBetweenFrames([&] { control.betweenFrames(harness.framesRun(), harness.playOver()); });
-  const std::optional<IllegalFunctionCall> stop = playGame(game, harness, *sound);
+  harness.setBetweenFrames([&] {
+    sound->catchUp();  // notices a lost audio device
+    control.betweenFrames(harness.framesRun(), harness.playOver());
+  });
+  const RunEnd end = playGame(game, harness, *sound);
+  // Scripts (a replay, a frame limit) never wait on a player.
+  if (end.farewellShown && !options.replay && !options.frameLimit) {
+    FarewellHold(events).run(host, control);
+  }
   clock.setIdleHook({});
   sound->stopAll();
-  if (stop) reportStop(*stop);
   if (wav) audio.render(clock.monotonicSeconds(), *wav);
   if (audio.overflowed()) {
     std::cerr << "vexshard: the sound file stops early: the run was too long\n";
   }
   run = WindowRun{harness.recordedDemo(), harness.framesRun()};
-  return exitStatus(stop, harness.writeOutputs(wav ? &*wav : nullptr));
+  // The result stays in the terminal once the window is gone (unless the trace has the stream).
+  if (end.farewellShown && options.tracePath != "-") {
+    std::cout << harness.farewellResult() << std::endl;
+  }
+  return finishRun(harness, wav ? &*wav : nullptr, end);
 }
 
 int writeSettingsFile(const Options& options) {

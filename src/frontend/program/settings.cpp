@@ -16,14 +16,36 @@
 namespace vex {
 namespace {
 
+// A message quotes what the file holds as it is: its control characters are written as
+// escapes (as the parser writes some of them itself), so the message stays one line that
+// cannot drive the terminal.
+std::string oneLine(std::string_view text) {
+  std::string out;
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '\n') {
+      out += "\\n";
+    } else if (c == '\t') {
+      out += "\\t";
+    } else if (byte < 0x20 || byte == 0x7f) {
+      char escape[8];
+      std::snprintf(escape, sizeof escape, "\\x%02x", byte);
+      out += escape;
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
 struct Place {
   const std::string& file;
   std::string key;  // "window.scale"
 };
 
 [[noreturn]] void fail(const Place& place, const toml::node& node, const std::string& problem) {
-  throw SettingsError(place.file + ":" + std::to_string(node.source().begin.line) + ": " +
-                      place.key + ": " + problem);
+  throw SettingsError(oneLine(place.file + ":" + std::to_string(node.source().begin.line) + ": " +
+                              place.key + ": " + problem));
 }
 
 bool readBool(const Place& place, const toml::node& node) {
@@ -121,8 +143,8 @@ using Unknown = std::vector<std::pair<std::uint32_t, std::string>>;
 void warnUnknown(const std::string& file, const toml::node& node, const std::string& key,
                  Unknown& unknown) {
   const std::uint32_t line = node.source().begin.line;
-  unknown.emplace_back(line,
-                       file + ":" + std::to_string(line) + ": unknown setting " + key + " ignored");
+  unknown.emplace_back(
+      line, oneLine(file + ":" + std::to_string(line) + ": unknown setting " + key + " ignored"));
 }
 
 void readTable(const std::string& file, std::string_view name, const toml::node& node,
@@ -170,28 +192,6 @@ std::string keyOnLine(std::string_view text, std::uint32_t line) {
 std::string environment(const char* name) {
   const char* value = std::getenv(name);
   return value != nullptr ? value : "";
-}
-
-// The parser quotes what it saw as it is: its control characters are written as escapes, as
-// the parser writes some of them itself, so the message stays one line that cannot drive the
-// terminal.
-std::string oneLine(std::string_view text) {
-  std::string out;
-  for (const char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (c == '\n') {
-      out += "\\n";
-    } else if (c == '\t') {
-      out += "\\t";
-    } else if (byte < 0x20 || byte == 0x7f) {
-      char escape[8];
-      std::snprintf(escape, sizeof escape, "\\x%02x", byte);
-      out += escape;
-    } else {
-      out += c;
-    }
-  }
-  return out;
 }
 
 }  // namespace

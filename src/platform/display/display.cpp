@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <charconv>
 #include <cstring>
 #include <stdexcept>
 #include <string>
@@ -339,19 +340,15 @@ Rgb Display::colourOf(std::uint8_t index) const {
   return standardPalette[index & 15U];
 }
 
+// std::to_chars writes digits a pair at a time, without the library's locale or allocation.
 int writeIntegerText(long value, char* out) {
   // Through unsigned so the most negative long has a magnitude too.
   unsigned long magnitude = static_cast<unsigned long>(value);
   if (value < 0) magnitude = 0UL - magnitude;
-  char reversed[24];
-  int count = 0;
-  do {
-    reversed[count++] = static_cast<char>('0' + magnitude % 10);
-    magnitude /= 10;
-  } while (magnitude != 0);
   out[0] = value < 0 ? '-' : ' ';
-  for (int i = 0; i < count; ++i) out[1 + i] = reversed[count - 1 - i];
-  return count + 1;
+  constexpr int digitsMax = 20;
+  const char* end = std::to_chars(out + 1, out + 1 + digitsMax, magnitude).ptr;
+  return static_cast<int>(end - out);
 }
 
 }  // namespace vex

@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace vex {
@@ -127,19 +128,50 @@ class Display {
   const Turn& turnOf(int angle);
   std::array<Turn, 361> turns_{};
 
+  // The pixels a kept string without absolute moves or fills sets when drawn from one pen
+  // state, relative to the pen's pixel, and the pen it leaves. Lines are clipped pixel by pixel,
+  // so setting the stamp's pixels that lie on the page is the same as carrying out the commands.
+  struct MacroStamp {
+    std::vector<std::int32_t> offsets;  // pixel index steps from the pen's pixel, in order
+    std::vector<std::int16_t> steps;    // the same pixels as x, y pairs, for a page edge
+    std::vector<std::uint8_t> colours;  // one per offset, or empty when every pixel is `colour`
+    std::uint8_t colour = 0;
+    int left = 0, right = 0, top = 0, bottom = 0;  // the pixels' extent, the pen's pixel included
+    PenState end;                                  // x256 and y256 relative to the start
+    bool setsScale = false, setsTurn = false, setsColour = false;
+    bool usable = false;
+  };
+  static constexpr std::size_t stampsPerMacro = 2048;  // beyond this a string is carried out
+  static constexpr std::size_t stampPixelsMax = 4096;  // a larger shape is not worth keeping
+  static constexpr std::size_t stampPixelsPerMacro = std::size_t{1} << 18;  // bounds the memory
+
   // The commands of the strings drawn lately; a frame draws the same shape strings every time.
   struct KeptMacro {
     std::string text;
     std::vector<MacroCommand> commands;
+    bool stampable = false;       // only relative moves, no fill
+    std::uint64_t stampMask = 0;  // the parts of stampKey the string's pixels depend on
+    bool setsScale = false, setsTurn = false, setsColour = false;
+    std::unordered_map<std::uint64_t, MacroStamp> stamps;
+    std::size_t stampPixels = 0;  // in all its stamps
     std::uint32_t uses = 0;
-    std::uint64_t stamp = 0;  // when it was read
+    std::uint64_t readOrder = 0;  // when it was read
     bool valid = false;
   };
   static constexpr std::uint32_t keptUsesCap = 1U << 20;
   KeptMacro& keptMacro(std::string_view macro, bool& found);
+  static constexpr int scaleShift = 0, rotatedShift = 8, angleShift = 9, colourShift = 18;
+  static std::uint64_t stampKey(const PenState& pen);
+  static std::uint64_t stampMaskOf(bool readsScale, bool readsTurn, bool readsColour);
+  const MacroStamp* stampOf(KeptMacro& entry);
+  MacroStamp makeStamp(const KeptMacro& entry);
+  bool applyStamp(const MacroStamp& stamp);
+  static void setStampPixels(const MacroStamp& stamp, std::uint8_t* origin);
+  static void setStampPixelsClipped(const MacroStamp& stamp, std::uint8_t* page, int x, int y,
+                                    int width);
   void forgetKeptMacros();
   std::array<KeptMacro, 8> kept_;
-  std::uint64_t keptStamp_ = 0;
+  std::uint64_t keptReads_ = 0;
 };
 
 // The 16-colour palette, index 0 to 15, as the screenshots write it.

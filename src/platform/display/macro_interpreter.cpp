@@ -70,6 +70,13 @@ class MacroCursor {
 
 using Op = MacroCommand::Op;
 
+// A pixel a string sets while its stamp is made, relative to the pen's first pixel.
+struct StampPixel {
+  std::int64_t x;
+  std::int64_t y;
+  std::uint8_t colour;
+};
+
 }  // namespace
 
 // Carries out commands on the display's pen and active page. Prefixes B and N live only as long
@@ -81,6 +88,12 @@ class MacroInterpreter {
         pen_(display.pen_),
         screen_(screenMode(display.mode_)),
         page_(display.pixels_[static_cast<std::size_t>(display.activePage_)].data()) {}
+  // Draws nothing: notes the pixels the pen would set on a page without edges, and how far
+  // from the origin the pen goes.
+  MacroInterpreter(Display& display, PenState& pen, std::vector<StampPixel>& record)
+      : display_(display), pen_(pen), screen_(screenMode(display.mode_)), record_(&record) {}
+
+  std::int64_t reach256() const { return reach256_; }
 
   void execute(const MacroCommand& command) {
     switch (command.op) {
@@ -137,6 +150,7 @@ class MacroInterpreter {
   }
 
   void finishMove(std::int64_t x256, std::int64_t y256) {
+    if (record_ != nullptr) reach256_ = std::max({reach256_, std::abs(x256), std::abs(y256)});
     const std::int32_t newX = clampPen(x256);
     const std::int32_t newY = clampPen(y256);
     if (!blindNext_) drawLine(pen_.pixelX(), pen_.pixelY(), newX >> 8, newY >> 8);
@@ -151,6 +165,10 @@ class MacroInterpreter {
   // Both end points included; only the steps whose major coordinate lies on the page are
   // visited, so a line far off the page costs nothing and nothing wraps.
   void drawLine(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1) {
+    if (record_ != nullptr) {
+      recordLine(x0, y0, x1, y1);
+      return;
+    }
     if (onPage(x0, y0) && onPage(x1, y1)) {
       drawLineOnPage(static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1),
                      static_cast<int>(y1));
@@ -239,6 +257,29 @@ class MacroInterpreter {
     }
   }
 
+  // drawClippedLine's pixels, every step of the line.
+  void recordLine(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1) {
+    const std::int64_t spanX = x1 - x0;
+    const std::int64_t spanY = y1 - y0;
+    const bool alongX = std::abs(spanX) >= std::abs(spanY);
+    const std::int64_t steps =
+        std::max<std::int64_t>(alongX ? std::abs(spanX) : std::abs(spanY), 1);
+    const std::int64_t count = alongX ? std::abs(spanX) : std::abs(spanY);
+    const auto colour = static_cast<std::uint8_t>(pen_.colour);
+    for (std::int64_t i = 0; i <= count; ++i) {
+      const std::int64_t along = i * ((alongX ? spanX : spanY) < 0 ? -1 : 1);
+      const std::int64_t minorSpan = alongX ? spanY : spanX;
+      const std::int64_t across =
+          minorOffset(i, std::abs(minorSpan), steps) * (minorSpan < 0 ? -1 : 1);
+      if (alongX) {
+        record_->push_back({x0 + along, y0 + across, colour});
+      } else {
+        record_->push_back({x0 + across, y0 + along, colour});
+      }
+      if (record_->size() > Display::stampPixelsMax) return;
+    }
+  }
+
   void plot(std::int64_t x, std::int64_t y) {
     if (x < 0 || y < 0 || x >= screen_.width || y >= screenHeight) return;
     page_[y * screen_.width + x] = static_cast<std::uint8_t>(pen_.colour);
@@ -295,7 +336,9 @@ class MacroInterpreter {
   Display& display_;
   PenState& pen_;
   const ScreenMode& screen_;
-  std::uint8_t* page_;
+  std::uint8_t* page_ = nullptr;
+  std::vector<StampPixel>* record_ = nullptr;
+  std::int64_t reach256_ = 0;
   bool blindNext_ = false;
   bool returnNext_ = false;
 };
@@ -461,34 +504,229 @@ Display::KeptMacro& Display::keptMacro(std::string_view macro, bool& found) {
   }
   found = false;
   return *std::min_element(kept_.begin(), kept_.end(), [](const KeptMacro& a, const KeptMacro& b) {
-    return a.uses < b.uses || (a.uses == b.uses && a.stamp < b.stamp);
+    return a.uses < b.uses || (a.uses == b.uses && a.readOrder < b.readOrder);
   });
 }
+
+// A string carries the same pixels and pen steps from any pen with the same state and the
+// same fractions of a pixel, wherever the pen stands, as long as nothing is clipped.
+std::uint64_t Display::stampKey(const PenState& pen) {
+  return static_cast<std::uint64_t>(pen.scale & 0xFF) << scaleShift |
+         static_cast<std::uint64_t>(pen.rotated ? 1 : 0) << rotatedShift |
+         static_cast<std::uint64_t>(pen.angle & 0x1FF) << angleShift |
+         static_cast<std::uint64_t>(pen.colour & 0xFF) << colourShift |
+         static_cast<std::uint64_t>(pen.x256 & 0xFF) << 26 |
+         static_cast<std::uint64_t>(pen.y256 & 0xFF) << 34;
+}
+
+std::uint64_t Display::stampMaskOf(bool readsScale, bool readsTurn, bool readsColour) {
+  std::uint64_t mask = std::uint64_t{0xFFFF} << 26;  // the fractions always count
+  if (readsScale) mask |= std::uint64_t{0xFF} << scaleShift;
+  if (readsTurn) mask |= std::uint64_t{0x3FF} << rotatedShift;  // rotated and angle
+  if (readsColour) mask |= std::uint64_t{0xFF} << colourShift;
+  return mask;
+}
+
+// The stamp for the pen as it stands, made the first time it is needed; null when there is none.
+const Display::MacroStamp* Display::stampOf(KeptMacro& entry) {
+  if (!entry.stampable) return nullptr;
+  const std::uint64_t key = stampKey(pen_) & entry.stampMask;
+  auto found = entry.stamps.find(key);
+  if (found == entry.stamps.end()) {
+    if (entry.stamps.size() >= stampsPerMacro || entry.stampPixels >= stampPixelsPerMacro) {
+      return nullptr;
+    }
+    found = entry.stamps.emplace(key, makeStamp(entry)).first;
+    entry.stampPixels += found->second.offsets.size();
+  }
+  return found->second.usable ? &found->second : nullptr;
+}
+
+Display::MacroStamp Display::makeStamp(const KeptMacro& entry) {
+  PenState pen = pen_;
+  pen.x256 &= 0xFF;
+  pen.y256 &= 0xFF;
+  std::vector<StampPixel> pixels;
+  MacroInterpreter recorder(*this, pen, pixels);
+  for (const MacroCommand& command : entry.commands) recorder.execute(command);
+  MacroStamp stamp;
+  // Within these limits the pen is never held at its bounds, here or on the page.
+  constexpr std::int64_t reachMax256 = std::int64_t{4096} * 256;
+  if (pixels.size() > stampPixelsMax || recorder.reach256() > reachMax256) return stamp;
+  const std::int64_t width = screenMode(mode_).width;
+  const bool oneColour = std::all_of(pixels.begin(), pixels.end(), [&](const StampPixel& pixel) {
+    return pixel.colour == pixels.front().colour;
+  });
+  if (oneColour) {
+    // Order and repeats mean nothing when every pixel takes the same colour.
+    std::sort(pixels.begin(), pixels.end(), [](const StampPixel& a, const StampPixel& b) {
+      return a.y < b.y || (a.y == b.y && a.x < b.x);
+    });
+    auto same = [](const StampPixel& a, const StampPixel& b) { return a.x == b.x && a.y == b.y; };
+    pixels.erase(std::unique(pixels.begin(), pixels.end(), same), pixels.end());
+    stamp.colour = pixels.empty() ? 0 : pixels.front().colour;
+  }
+  for (const StampPixel& pixel : pixels) {
+    stamp.left = std::min(stamp.left, static_cast<int>(pixel.x));
+    stamp.right = std::max(stamp.right, static_cast<int>(pixel.x));
+    stamp.top = std::min(stamp.top, static_cast<int>(pixel.y));
+    stamp.bottom = std::max(stamp.bottom, static_cast<int>(pixel.y));
+    stamp.offsets.push_back(static_cast<std::int32_t>(pixel.y * width + pixel.x));
+    stamp.steps.push_back(static_cast<std::int16_t>(pixel.x));
+    stamp.steps.push_back(static_cast<std::int16_t>(pixel.y));
+    if (!oneColour) stamp.colours.push_back(pixel.colour);
+  }
+  stamp.end = pen;
+  stamp.end.x256 -= pen_.x256 & 0xFF;
+  stamp.end.y256 -= pen_.y256 & 0xFF;
+  stamp.setsScale = entry.setsScale;
+  stamp.setsTurn = entry.setsTurn;
+  stamp.setsColour = entry.setsColour;
+  stamp.usable = true;
+  return stamp;
+}
+
+// False, having changed nothing, when the pen is so far off that the string's moves might be
+// held at the pen's bounds.
+bool Display::applyStamp(const MacroStamp& stamp) {
+  constexpr int farthest = 1 << 20;  // pixels from the origin
+  const int width = screenMode(mode_).width;
+  const int x = pen_.pixelX();
+  const int y = pen_.pixelY();
+  if (std::abs(x) > farthest || std::abs(y) > farthest) return false;
+  std::uint8_t* page = pixels_[static_cast<std::size_t>(activePage_)].data();
+  if (x + stamp.left >= 0 && x + stamp.right < width && y + stamp.top >= 0 &&
+      y + stamp.bottom < screenHeight) {
+    setStampPixels(stamp, page + y * width + x);
+  } else if (x + stamp.right >= 0 && x + stamp.left < width && y + stamp.bottom >= 0 &&
+             y + stamp.top < screenHeight) {
+    setStampPixelsClipped(stamp, page, x, y, width);
+  }
+  // What the string does not set stays as it was, whatever the pen the stamp was made from.
+  pen_.x256 += stamp.end.x256;
+  pen_.y256 += stamp.end.y256;
+  if (stamp.setsScale) pen_.scale = stamp.end.scale;
+  if (stamp.setsTurn) {
+    pen_.rotated = stamp.end.rotated;
+    pen_.angle = stamp.end.angle;
+  }
+  if (stamp.setsColour) pen_.colour = stamp.end.colour;
+  return true;
+}
+
+// Held in locals: the page's bytes may alias anything, so fields would be read again per pixel.
+void Display::setStampPixels(const MacroStamp& stamp, std::uint8_t* origin) {
+  const std::int32_t* offsets = stamp.offsets.data();
+  const std::size_t count = stamp.offsets.size();
+  if (stamp.colours.empty()) {
+    const std::uint8_t colour = stamp.colour;
+    for (std::size_t i = 0; i < count; ++i) origin[offsets[i]] = colour;
+    return;
+  }
+  const std::uint8_t* colours = stamp.colours.data();
+  for (std::size_t i = 0; i < count; ++i) origin[offsets[i]] = colours[i];
+}
+
+// Only the pixels on the page, as a clipped line sets them.
+void Display::setStampPixelsClipped(const MacroStamp& stamp, std::uint8_t* page, int x, int y,
+                                    int width) {
+  const std::int16_t* steps = stamp.steps.data();
+  const std::size_t count = stamp.offsets.size();
+  const std::uint8_t* colours = stamp.colours.empty() ? nullptr : stamp.colours.data();
+  const std::uint8_t colour = stamp.colour;
+  for (std::size_t i = 0; i < count; ++i) {
+    const auto px = static_cast<unsigned>(x + steps[2 * i]);
+    const auto py = static_cast<unsigned>(y + steps[2 * i + 1]);
+    if (px >= static_cast<unsigned>(width) || py >= static_cast<unsigned>(screenHeight)) continue;
+    page[py * static_cast<unsigned>(width) + px] = colours == nullptr ? colour : colours[i];
+  }
+}
+
+namespace {
+
+bool isStampable(const std::vector<MacroCommand>& commands) {
+  return std::none_of(commands.begin(), commands.end(), [](const MacroCommand& command) {
+    return command.op == Op::moveTo || command.op == Op::fill;
+  });
+}
+
+// What a string of relative moves does with the pen it is given: which parts it reads before it
+// sets them (a stamp depends on those only) and which it sets.
+struct PenUse {
+  bool readsScale = false, readsTurn = false, readsColour = false;
+  bool setsScale = false, setsTurn = false, setsColour = false;
+};
+
+PenUse penUseOf(const std::vector<MacroCommand>& commands) {
+  PenUse use;
+  bool blind = false;
+  for (const MacroCommand& command : commands) {
+    switch (command.op) {
+      case Op::moveBy:
+        use.readsScale = use.readsScale || !use.setsScale;
+        use.readsTurn = use.readsTurn || !use.setsTurn;
+        use.readsColour = use.readsColour || (!use.setsColour && !blind);
+        blind = false;
+        break;
+      case Op::blind:
+        blind = true;
+        break;
+      case Op::scale:
+        use.setsScale = true;
+        break;
+      case Op::turn:
+        use.setsTurn = true;
+        break;
+      case Op::colour:
+        use.setsColour = true;
+        break;
+      default:
+        break;
+    }
+  }
+  return use;
+}
+
+}  // namespace
 
 void Display::drawMacro(std::string_view macro) {
   if (mode_ == 0) throw IllegalFunctionCall("drawMacro", std::string(macro));
   materialise(activePage_);
-  MacroInterpreter interpreter(*this);
   bool found = false;
   KeptMacro& entry = keptMacro(macro, found);
   if (found) {
+    const MacroStamp* stamp = stampOf(entry);
+    if (stamp != nullptr && applyStamp(*stamp)) return;
+    MacroInterpreter interpreter(*this);
     for (const MacroCommand& command : entry.commands) interpreter.execute(command);
     return;
   }
   entry.valid = false;  // until the whole string has been read
   entry.commands.clear();
+  entry.stamps.clear();
+  entry.stampPixels = 0;
+  MacroInterpreter interpreter(*this);
   MacroReader(macro, screenMode(mode_).maxColour, interpreter, entry.commands).run();
   entry.text.assign(macro);
+  entry.stampable = isStampable(entry.commands);
+  const PenUse use = penUseOf(entry.commands);
+  entry.stampMask = stampMaskOf(use.readsScale, use.readsTurn, use.readsColour);
+  entry.setsScale = use.setsScale;
+  entry.setsTurn = use.setsTurn;
+  entry.setsColour = use.setsColour;
   entry.uses = 0;
-  entry.stamp = ++keptStamp_;
+  entry.readOrder = ++keptReads_;
   entry.valid = true;
 }
 
-// The colours a string may name depend on the mode, so a mode change reads every string anew.
+// The colours a string may name and the page's width depend on the mode, so a mode change reads
+// every string anew.
 void Display::forgetKeptMacros() {
   for (KeptMacro& entry : kept_) {
     entry.valid = false;
     entry.uses = 0;
+    entry.stamps.clear();
+    entry.stampPixels = 0;
   }
 }
 

@@ -70,6 +70,8 @@ TEST(Settings, UnknownKeysAreWarningsInTheFilesOrder) {
   EXPECT_EQ(s.warnings,
             (std::vector<std::string>{"v.toml:2: unknown setting window.zoom ignored",
                                       "v.toml:5: unknown setting colours.ship ignored"}));
+  EXPECT_EQ(parseSettings("[window]\n\"a\\u001bb\" = 1\n", "v.toml").warnings,
+            (std::vector<std::string>{"v.toml:2: unknown setting window.a\\x1bb ignored"}));
 }
 
 struct BadFile {
@@ -117,7 +119,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"[window\n", "v.toml:1: Error while parsing table header: expected ']', saw '\\n'"},
         // What the parser saw, line end and all, stays on one line.
         BadFile{"[sound]\nmute = tru\n",
-                "v.toml:2: mute: Error while parsing boolean: expected 'true', saw 'tru\\n'"}));
+                "v.toml:2: mute: Error while parsing boolean: expected 'true', saw 'tru\\n'"},
+        // So does a name quoted from the file.
+        BadFile{"[keys]\nleft = [\"L\\ntl+F\"]\n",
+                "v.toml:2: keys.left: \"L\\x0atl+F\" is not a key name"}));
 
 // A settings file and a config folder of its own for each test.
 class SettingsFiles : public ::testing::Test {

@@ -167,6 +167,15 @@ TEST(NumberFormats, IntegerTextHasNoTrailingBlank) {
   }
 }
 
+TEST(NumberFormats, IntegerTextIsTheSignPositionThenTheDecimalDigits) {
+  for (long value = -70000; value <= 70000; value += 7) {
+    char out[32];
+    const int length = writeIntegerText(value, out);
+    const std::string digits = std::to_string(value < 0 ? -value : value);
+    EXPECT_EQ(std::string(out, static_cast<std::size_t>(length)), (value < 0 ? "-" : " ") + digits);
+  }
+}
+
 TEST(NumberFormats, TwoPositionFormatRightAlignsOrOverflowsWithPercent) {
   const FreeFormatCase cases[] = {
       {7, " 7"},     {-3, "-3"}, {9, " 9"},  {99, "99"},        {100, "%100"},

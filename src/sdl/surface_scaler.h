@@ -1,0 +1,71 @@
+// The window's picture path on the CPU: enlarges an indexed page into the window's 32-bit
+// pixels, whole factors by repetition and only the fraction left over by a blend of
+// neighbouring rows or columns, redrawing only the rows that changed. (Videos and enlarged
+// screenshots scale channel by channel in video/sharp_scaler.h.)
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "devices/window_geometry.h"
+
+namespace vex {
+
+// One output row or column: the source it shows and how much (of 256) of the next source
+// is blended in; 0 everywhere a factor fits exactly.
+struct ScaleTap {
+  int source = 0;
+  int next = 0;
+  std::uint32_t weight = 0;
+  bool operator==(const ScaleTap&) const = default;
+};
+
+// The taps of one axis. Sharp: as a whole-factor enlargement (the smallest that covers the
+// output) filtered linearly down to the output; otherwise plain nearest-neighbour.
+std::vector<ScaleTap> scaleTaps(int source, int output, bool sharp);
+
+// Blends two pixels byte by byte, so any layout of four 8-bit channels works.
+std::uint32_t blendPixels(std::uint32_t a, std::uint32_t b, std::uint32_t weight);
+
+// Output rows [first, end).
+struct RowSpan {
+  int first = 0;
+  int end = 0;
+  bool operator==(const RowSpan&) const = default;
+};
+
+// Keeps what it last wrote, so a frame costs only the rows whose source rows changed.
+class SurfaceScaler {
+ public:
+  using Palette = std::array<std::uint32_t, 16>;
+
+  // Rebuilds the taps only when a size or the filter changes (every row is due then).
+  void configure(Size source, Size output, bool sharp);
+  // The output no longer holds what was written (a new surface): every row is due.
+  void invalidate() { previous_.clear(); }
+
+  // Writes the rows of output.w pixels, pitch bytes apart, whose source rows changed since
+  // the last call, from the page's colour indices (row by row, source.w per row) through the
+  // palette; returns those rows.
+  std::vector<RowSpan> scale(std::span<const std::uint8_t> pixels, const Palette& palette,
+                             std::uint8_t* out, int pitch);
+
+ private:
+  void findChangedRows(std::span<const std::uint8_t> pixels, const Palette& palette);
+  void widenChangedRows(std::span<const std::uint8_t> pixels, const Palette& palette);
+  void writeRow(std::size_t y, std::uint8_t* out, int pitch) const;
+
+  Size source_;
+  Size output_;
+  bool sharp_ = true;
+  std::vector<ScaleTap> columns_;
+  std::vector<ScaleTap> rows_;
+  std::vector<std::uint32_t> widened_;  // every source row at the output's width
+  std::vector<std::uint8_t> previous_;  // the pixels last written; empty: all rows due
+  Palette previousPalette_{};
+  std::vector<bool> changed_;  // by source row
+};
+
+}  // namespace vex

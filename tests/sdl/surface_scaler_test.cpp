@@ -1,0 +1,74 @@
+#include "sdl/surface_scaler.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace vex {
+namespace {
+
+TEST(SurfaceScaler, AFactorThatFitsExactlyRepeatsWithNoBlend) {
+  const std::vector<ScaleTap> taps = scaleTaps(2, 6, true);
+  const std::vector<ScaleTap> expected{{0, 0, 0}, {0, 0, 0}, {0, 0, 0},
+                                       {1, 1, 0}, {1, 1, 0}, {1, 1, 0}};
+  EXPECT_EQ(taps, expected);
+}
+
+TEST(SurfaceScaler, SharpBlendsOnlyWhereTwoSourcesMeet) {
+  // 200 rows shown 960 tall (4.8 each): the blended rows sit at the boundaries alone.
+  const std::vector<ScaleTap> taps = scaleTaps(200, 960, true);
+  int blended = 0;
+  for (std::size_t y = 0; y < taps.size(); ++y) {
+    const ScaleTap& tap = taps[y];
+    if (tap.weight == 0) {
+      EXPECT_EQ(tap.source, static_cast<int>(y * 200 / 960)) << y;
+      continue;
+    }
+    ++blended;
+    EXPECT_EQ(tap.next, tap.source + 1) << y;
+  }
+  EXPECT_GT(blended, 0);
+  EXPECT_LE(blended, 200);  // at most one per boundary: every row keeps its full height
+}
+
+TEST(SurfaceScaler, NearestNeverBlends) {
+  for (const ScaleTap& tap : scaleTaps(200, 960, false)) EXPECT_EQ(tap.weight, 0u);
+}
+
+TEST(SurfaceScaler, BlendsEachByteOnItsOwn) {
+  struct Case {
+    std::uint32_t a, b, weight, expected;
+  };
+  const Case cases[] = {
+      {0xFF000000u, 0xFFFFFFFFu, 0, 0xFF000000u},
+      {0xFF000000u, 0xFFFFFFFFu, 128, 0xFF7F7F7Fu},
+      {0x00FF00FFu, 0xFF00FF00u, 64, 0x3FBF3FBFu},
+      {0x12345678u, 0x12345678u, 200, 0x12345678u},
+  };
+  for (const Case& c : cases) EXPECT_EQ(blendPixels(c.a, c.b, c.weight), c.expected) << c.weight;
+}
+
+// A 2x2 page shown 4x4: exact factors, so every output pixel is its source's colour.
+TEST(SurfaceScaler, WritesOnlyTheRowsWhoseSourceChanged) {
+  SurfaceScaler scaler;
+  SurfaceScaler::Palette palette{};
+  for (std::uint32_t i = 0; i < palette.size(); ++i) palette[i] = 0xFF000000u | i;
+  std::vector<std::uint8_t> page{1, 2, 3, 4};
+  std::vector<std::uint32_t> out(16, 0);
+  auto* bytes = reinterpret_cast<std::uint8_t*>(out.data());
+  scaler.configure({2, 2}, {4, 4}, true);
+  EXPECT_EQ(scaler.scale(page, palette, bytes, 16), (std::vector<RowSpan>{{0, 4}}));
+  EXPECT_EQ(out[0], 0xFF000001u);
+  EXPECT_EQ(out[3], 0xFF000002u);
+  EXPECT_EQ(out[15], 0xFF000004u);
+  EXPECT_TRUE(scaler.scale(page, palette, bytes, 16).empty());  // nothing changed
+  page[2] = 5;
+  EXPECT_EQ(scaler.scale(page, palette, bytes, 16), (std::vector<RowSpan>{{2, 4}}));
+  EXPECT_EQ(out[8], 0xFF000005u);
+  scaler.invalidate();
+  EXPECT_EQ(scaler.scale(page, palette, bytes, 16), (std::vector<RowSpan>{{0, 4}}));
+}
+
+}  // namespace
+}  // namespace vex
