@@ -223,7 +223,7 @@ struct SdlWindow::Impl {
     if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
     auto* origin = static_cast<std::uint8_t*>(surface->pixels) +
                    static_cast<std::ptrdiff_t>(target.y) * surface->pitch + target.x * 4;
-    const std::vector<RowSpan> rows =
+    const std::vector<RowSpan>& rows =
         scaler.scale(display.visiblePixels(), palette, origin, surface->pitch);
     drawNoticeOnSurface(surface, target);
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);

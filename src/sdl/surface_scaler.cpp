@@ -105,11 +105,13 @@ void SurfaceScaler::writeRow(std::size_t y, std::uint8_t* out, int pitch) const 
   for (std::size_t x = 0; x < width; ++x) row[x] = blendPixels(first[x], second[x], tap.weight);
 }
 
-std::vector<RowSpan> SurfaceScaler::scale(std::span<const std::uint8_t> pixels,
-                                          const Palette& palette, std::uint8_t* out, int pitch) {
+const std::vector<RowSpan>& SurfaceScaler::scale(std::span<const std::uint8_t> pixels,
+                                                 const Palette& palette, std::uint8_t* out,
+                                                 int pitch) {
   const std::size_t pixelsNeeded =
       static_cast<std::size_t>(source_.w) * static_cast<std::size_t>(source_.h);
-  std::vector<RowSpan> spans;
+  std::vector<RowSpan>& spans = spans_;
+  spans.clear();
   if (pixels.size() != pixelsNeeded || columns_.empty() || rows_.empty()) return spans;
   findChangedRows(pixels, palette);
   widenChangedRows(pixels, palette);

@@ -48,9 +48,9 @@ class SurfaceScaler {
 
   // Writes the rows of output.w pixels, pitch bytes apart, whose source rows changed since
   // the last call, from the page's colour indices (row by row, source.w per row) through the
-  // palette; returns those rows.
-  std::vector<RowSpan> scale(std::span<const std::uint8_t> pixels, const Palette& palette,
-                             std::uint8_t* out, int pitch);
+  // palette; returns those rows (valid until the next call: kept, so a frame allocates nothing).
+  const std::vector<RowSpan>& scale(std::span<const std::uint8_t> pixels, const Palette& palette,
+                                    std::uint8_t* out, int pitch);
 
  private:
   void findChangedRows(std::span<const std::uint8_t> pixels, const Palette& palette);
@@ -65,7 +65,8 @@ class SurfaceScaler {
   std::vector<std::uint32_t> widened_;  // every source row at the output's width
   std::vector<std::uint8_t> previous_;  // the pixels last written; empty: all rows due
   Palette previousPalette_{};
-  std::vector<bool> changed_;  // by source row
+  std::vector<bool> changed_;   // by source row
+  std::vector<RowSpan> spans_;  // the output rows the last call wrote
 };
 
 }  // namespace vex
