@@ -166,7 +166,7 @@ std::string ignoredOptionProblem(const CLI::App& app, const Options& options) {
     return "--clock cannot be used with --replay: the demo's clock is used";
   }
   if (!options.headless) return {};
-  for (const char* windowOnly : {"--scale", "--fullscreen", "--filter"}) {
+  for (const char* windowOnly : {"--scale", "--fullscreen", "--filter", "--volume"}) {
     if (app.count(windowOnly) > 0)
       return std::string(windowOnly) + " needs a window, not --headless";
   }

@@ -193,6 +193,7 @@ TEST(Options, BadCommandLinesEndWithTwoAndOneLine) {
       {{"--headless", "--scale", "2"}, "--scale needs a window, not --headless"},
       {{"--headless", "--fullscreen"}, "--fullscreen needs a window"},
       {{"--headless", "--filter", "nearest"}, "--filter needs a window"},
+      {{"--headless", "--volume", "50"}, "--volume needs a window"},
       // Output paths that are probably a missing value, or one file twice.
       {{"--trace", "--mute"}, "--trace: \"--mute\" looks like an option"},
       {{"--screenshot", "5:-x.png"}, "--screenshot: \"-x.png\" looks like an option"},
