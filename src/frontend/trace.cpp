@@ -130,8 +130,6 @@ void record(RecordText& out, const TraceFrame& frame) {
 
 }  // namespace
 
-std::string shortestSingleText(float value) { return shortestDecimal(value); }
-
 struct TraceFormatter::Json {
   rapidjson::StringBuffer buffer;
   Writer writer{buffer};
