@@ -3,7 +3,12 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <optional>
+#include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "bench_allocations.h"
@@ -16,12 +21,21 @@ namespace vex {
 namespace {
 
 constexpr std::size_t pageBytes = 320 * 200;
+constexpr int recordsPerTraceFile = 4096;
+constexpr int recordsToWarmAFile = 128;
 
 // The heap allocations per iteration of the loop just run, as a counter beside the time.
 class AllocationCounter {
  public:
   explicit AllocationCounter(benchmark::State& state)
       : state_(state), before_(bench::allocationCount()) {}
+  // Allocations made by work (done with the timing paused) are not counted.
+  template <class Work>
+  void leaveOut(Work work) {
+    const std::int64_t before = bench::allocationCount();
+    work();
+    before_ += bench::allocationCount() - before;
+  }
   ~AllocationCounter() {
     const auto made = static_cast<double>(bench::allocationCount() - before_);
     state_.counters["allocs"] = benchmark::Counter(made, benchmark::Counter::kAvgIterations);
@@ -30,6 +44,24 @@ class AllocationCounter {
  private:
   benchmark::State& state_;
   std::int64_t before_;
+};
+
+// A new empty folder of its own under the system's temporary folder, removed with what it holds.
+class TemporaryFolder {
+ public:
+  TemporaryFolder() {
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "vexshard-bench-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot make " + pattern);
+    path_ = pattern;
+  }
+  ~TemporaryFolder() { std::filesystem::remove_all(path_); }
+  TemporaryFolder(const TemporaryFolder&) = delete;
+  TemporaryFolder& operator=(const TemporaryFolder&) = delete;
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
 };
 
 void BM_PageFloor(benchmark::State& state) {
@@ -83,18 +115,41 @@ void BM_UpdateWorld(benchmark::State& state) {
 }
 BENCHMARK(BM_UpdateWorld)->Arg(1)->Arg(1000);
 
-// One trace record of a level-1 frame, formatted and written to a file.
+// A level-1 frame's trace record as a run with --trace FILE pays for it: formatted, appended to
+// the writer's buffer and, every 64 KiB, written to a regular file (here in a temporary folder).
+// The records take sixteen frames of play in turn, so each is another frame's numbers. Every
+// 4,096 records (about 3 MB) the file is dropped and a new one begun with the timing paused, so
+// a run never grows a file without bound and what is timed is what every record pays.
 void BM_TraceFrame(benchmark::State& state) {
   bench::FrameBench bench(1);
-  bench.frame();
-  TraceWriter writer("/dev/null");
+  std::vector<GameState> frames;
+  for (int i = 0; i < bench::FrameBench::framesPerRestore; ++i) {
+    bench.frame();
+    frames.push_back(bench.game.state);
+  }
+  const TemporaryFolder folder;
+  const std::string path = folder.path() + "/trace.jsonl";
   const std::vector<std::string> cues{"cueFire"};
-  TraceFrame record{1, 43200.25f, std::uint8_t{0x39}, &bench.game.state, nullptr, cues};
-  writer.write(record);
+  TraceFrame record{0, 43200.25f, std::uint8_t{0x39}, frames.data(), nullptr, cues};
+  std::optional<TraceWriter> writer;
+  // A new file (the old one dropped unfinished) and its first records, about 100 KB: past its
+  // first 64 KiB write, which grows the writer's buffers once, as a run's first frames do.
+  const auto beginFile = [&] {
+    writer.emplace(path);
+    for (int i = 0; i < recordsToWarmAFile; ++i) writer->write(record);
+  };
+  beginFile();
   AllocationCounter allocations(state);
   for (auto _ : state) {
-    ++record.frame;
-    writer.write(record);
+    const std::size_t index = static_cast<std::size_t>(++record.frame) % frames.size();
+    record.state = &frames[index];
+    record.clock = 43200.25f + static_cast<float>(index) * 0.05f;
+    writer->write(record);
+    if (record.frame % recordsPerTraceFile == 0) {
+      state.PauseTiming();
+      allocations.leaveOut(beginFile);
+      state.ResumeTiming();
+    }
   }
 }
 BENCHMARK(BM_TraceFrame);

@@ -10,8 +10,16 @@ foreach(library IN ITEMS rapidjson CLI)
   endif()
   file(CREATE_LINK /usr/include/${library} ${vex_web_include}/${library} SYMBOLIC)
 endforeach()
+# Dragonbox keeps its headers in a folder named with its version.
+file(GLOB vex_dragonbox_headers LIST_DIRECTORIES true /usr/include/dragonbox-*/dragonbox)
+if(NOT vex_dragonbox_headers)
+  message(FATAL_ERROR "/usr/include/dragonbox-*/dragonbox not found: run tools/setup-debian.sh --web")
+endif()
+list(GET vex_dragonbox_headers 0 vex_dragonbox_headers)
+file(CREATE_LINK ${vex_dragonbox_headers} ${vex_web_include}/dragonbox SYMBOLIC)
 include_directories(SYSTEM ${vex_web_include})
 add_library(CLI11::CLI11 INTERFACE IMPORTED)
+add_library(dragonbox::dragonbox INTERFACE IMPORTED)
 
 # The browser build is single-threaded: the speaker's player runs on the game's own thread.
 add_library(Threads::Threads INTERFACE IMPORTED)

@@ -1,11 +1,15 @@
 #include "frontend/decimal_text.h"
 
+#include <dragonbox/dragonbox.h>
+
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
+#include <string_view>
 
 namespace vex {
 namespace {
@@ -113,6 +117,46 @@ std::string byPrintf(Real value) {
   return sign + std::to_string(magnitude);  // not reached: 9 or 17 digits always read back
 }
 
+char* copied(std::string_view text, char* out) {
+  std::memcpy(out, text.data(), text.size());
+  return out + text.size();
+}
+
+// digits (count of them, the first at 10^exponent) as "d.ddde+XX".
+char* scientific(const char* digits, int count, int exponent, char* out) {
+  *out++ = digits[0];
+  if (count > 1) {
+    *out++ = '.';
+    out = copied({digits + 1, static_cast<std::size_t>(count - 1)}, out);
+  }
+  *out++ = 'e';
+  *out++ = exponent < 0 ? '-' : '+';
+  const int magnitude = std::abs(exponent);  // at most 45 for a single
+  *out++ = static_cast<char>('0' + magnitude / 10);
+  *out++ = static_cast<char>('0' + magnitude % 10);
+  return out;
+}
+
+// The same digits without an exponent; a whole number longer than its digits is written with
+// the value's own digits in the places they leave open, as to_chars does (they cost nothing in
+// length and come closest to it).
+char* fixed(float magnitude, const char* digits, int count, int exponent, char* out) {
+  if (exponent < 0) {
+    out = copied("0.", out);
+    std::memset(out, '0', static_cast<std::size_t>(-exponent - 1));
+    return copied({digits, static_cast<std::size_t>(count)}, out - exponent - 1);
+  }
+  if (count <= exponent + 1) {
+    // A whole single below 10^14 here (fixed is the shorter form): exact in 64 bits.
+    constexpr int mostWholeDigits = 14;
+    return std::to_chars(out, out + mostWholeDigits, static_cast<std::uint64_t>(magnitude)).ptr;
+  }
+  const auto whole = static_cast<std::size_t>(exponent + 1);
+  out = copied({digits, whole}, out);
+  *out++ = '.';
+  return copied({digits + whole, static_cast<std::size_t>(count) - whole}, out);
+}
+
 template <typename Real>
 std::string shortest(Real value) {
 #if defined(__cpp_lib_to_chars)
@@ -126,7 +170,28 @@ std::string shortest(Real value) {
 
 }  // namespace
 
-std::string shortestDecimal(float value) { return shortest(value); }
+char* writeShortestDecimal(float value, char* out) {
+  if (std::signbit(value)) *out++ = '-';
+  if (std::isnan(value)) return copied("nan", out);
+  if (std::isinf(value)) return copied("inf", out);
+  if (value == 0) return copied("0", out);
+  const auto decimal = jkj::dragonbox::to_decimal(value, jkj::dragonbox::policy::sign::ignore);
+  char digits[10];
+  const auto count = static_cast<int>(
+      std::to_chars(digits, digits + sizeof digits, decimal.significand).ptr - digits);
+  const int exponent = decimal.exponent + count - 1;  // of the first digit
+  const int scientificLength = count + (count > 1 ? 1 : 0) + 4;
+  const int fixedLength = exponent < 0            ? count + 1 - exponent
+                          : count <= exponent + 1 ? exponent + 1
+                                                  : count + 1;
+  if (fixedLength <= scientificLength) return fixed(std::fabs(value), digits, count, exponent, out);
+  return scientific(digits, count, exponent, out);
+}
+
+std::string shortestDecimal(float value) {
+  char text[shortestSingleCapacity];
+  return std::string(text, writeShortestDecimal(value, text));
+}
 std::string shortestDecimal(double value) { return shortest(value); }
 std::string shortestDecimalByPrintf(float value) { return byPrintf(value); }
 std::string shortestDecimalByPrintf(double value) { return byPrintf(value); }

@@ -4,117 +4,131 @@
 #include <rapidjson/writer.h>
 
 #include <charconv>
+#include <cstring>
 
 #include "frontend/decimal_text.h"
 
 namespace vex {
 namespace {
 
-// Long enough for any single's shortest form ("-1.1754944e-38" is 14 characters).
-constexpr std::size_t singleTextCapacity = 24;
-
 using Writer = rapidjson::Writer<rapidjson::StringBuffer>;
 
-// RapidJSON would widen a single to double and print that; the trace writes the single's own
-// shortest form, as a raw number.
-// The single's shortest round-trip text in out; its length.
-std::size_t writeShortestSingle(float value, char (&out)[singleTextCapacity]) {
-#if defined(__cpp_lib_to_chars)
-  return static_cast<std::size_t>(std::to_chars(out, out + singleTextCapacity, value).ptr - out);
-#else
-  // The browser build's C++ library has no floating-point to_chars.
-  const std::string text = shortestDecimalByPrintf(value);
-  return text.copy(out, singleTextCapacity);
-#endif
-}
+// A record's text. Its keys, brackets and commas never change, so each key is copied as one
+// constant piece with the punctuation before it (",\"x\":") and its number written after it in
+// place; RapidJSON writes the one kind of value that needs escaping, the cues' names.
+class RecordText {
+ public:
+  RecordText(rapidjson::StringBuffer& buffer, Writer& writer) : buffer_(buffer), writer_(writer) {}
 
-void single(Writer& out, const char* key, float value) {
-  char text[singleTextCapacity];
-  const std::size_t length = writeShortestSingle(value, text);
-  out.Key(key);
-  out.RawValue(text, length, rapidjson::kNumberType);
-}
-
-void integer(Writer& out, const char* key, int value) {
-  out.Key(key);
-  out.Int(value);
-}
-
-void rock(Writer& out, const RockRecord& r) {
-  out.StartObject();
-  single(out, "x", r.x);
-  single(out, "y", r.y);
-  single(out, "dx", r.dx);
-  single(out, "dy", r.dy);
-  single(out, "angle", r.angle);
-  integer(out, "spin", r.spin);
-  integer(out, "size", r.size);
-  integer(out, "active", r.active);
-  out.EndObject();
-}
-
-void shot(Writer& out, const ShotRecord& s) {
-  out.StartObject();
-  single(out, "x", s.x);
-  single(out, "y", s.y);
-  integer(out, "radius", s.radius);
-  single(out, "dx", s.dx);
-  single(out, "dy", s.dy);
-  integer(out, "active", s.active);
-  out.EndObject();
-}
-
-template <class Record, class Write>
-void table(Writer& out, const char* key, const RecordTable<Record>& records, Write write) {
-  out.Key(key);
-  out.StartArray();
-  for (const Record& record : records.entries()) write(out, record);
-  out.EndArray();
-}
-
-void state(Writer& out, const GameState& s) {
-  single(out, "shipX", s.shipX);
-  single(out, "shipY", s.shipY);
-  integer(out, "shipRadius", s.shipRadius);
-  single(out, "shipVX", s.shipVX);
-  single(out, "shipVY", s.shipVY);
-  single(out, "shipHeading", s.shipHeading);
-  integer(out, "shipPresent", s.shipPresent);
-  integer(out, "lives", s.lives);
-  integer(out, "keyLeft", s.keyLeft);
-  integer(out, "keyRight", s.keyRight);
-  integer(out, "keyThrust", s.keyThrust);
-  integer(out, "keyFire", s.keyFire);
-  integer(out, "runState", s.runState);
-  integer(out, "score", s.score);
-  integer(out, "level", s.level);
-  integer(out, "bonusPoints", s.bonusPoints);
-  table(out, "rocks", s.rockTable, rock);
-  table(out, "shots", s.shotTable, shot);
-}
-
-void record(Writer& out, const TraceFrame& frame) {
-  out.StartObject();
-  integer(out, "frame", frame.frame);
-  single(out, "clock", frame.clock);
-  if (frame.scanCode) integer(out, "scanCode", *frame.scanCode);
-  if (frame.state != nullptr) state(out, *frame.state);
-  if (frame.placed != nullptr) table(out, "placed", *frame.placed, rock);
-  out.Key("cues");
-  out.StartArray();
-  for (const std::string& cue : frame.cues) {
-    out.String(cue.data(), static_cast<rapidjson::SizeType>(cue.size()));
+  template <std::size_t N>
+  void raw(const char (&text)[N]) {
+    std::memcpy(buffer_.Push(N - 1), text, N - 1);
   }
-  out.EndArray();
-  out.EndObject();
+  // A single in its own shortest round-trip form (RapidJSON would widen it to double first).
+  template <std::size_t N>
+  void single(const char (&key)[N], float value) {
+    char* const start = keyed(key, shortestSingleCapacity);
+    giveBack(start, writeShortestDecimal(value, start), shortestSingleCapacity);
+  }
+  template <std::size_t N>
+  void integer(const char (&key)[N], int value) {
+    constexpr std::size_t room = 11;  // "-2147483648"
+    char* const start = keyed(key, room);
+    giveBack(start, std::to_chars(start, start + room, value).ptr, room);
+  }
+  void strings(std::span<const std::string> texts) {
+    writer_.Reset(buffer_);
+    writer_.StartArray();
+    for (const std::string& text : texts) {
+      writer_.String(text.data(), static_cast<rapidjson::SizeType>(text.size()));
+    }
+    writer_.EndArray();
+  }
+
+ private:
+  // The key and room for a value after it; where the value starts.
+  template <std::size_t N>
+  char* keyed(const char (&key)[N], std::size_t room) {
+    char* const start = buffer_.Push(N - 1 + room);
+    std::memcpy(start, key, N - 1);
+    return start + N - 1;
+  }
+  void giveBack(const char* start, const char* end, std::size_t room) {
+    buffer_.Pop(room - static_cast<std::size_t>(end - start));
+  }
+
+  rapidjson::StringBuffer& buffer_;
+  Writer& writer_;
+};
+
+void rock(RecordText& out, const RockRecord& r) {
+  out.single(R"({"x":)", r.x);
+  out.single(R"(,"y":)", r.y);
+  out.single(R"(,"dx":)", r.dx);
+  out.single(R"(,"dy":)", r.dy);
+  out.single(R"(,"angle":)", r.angle);
+  out.integer(R"(,"spin":)", r.spin);
+  out.integer(R"(,"size":)", r.size);
+  out.integer(R"(,"active":)", r.active);
+  out.raw("}");
+}
+
+void shot(RecordText& out, const ShotRecord& s) {
+  out.single(R"({"x":)", s.x);
+  out.single(R"(,"y":)", s.y);
+  out.integer(R"(,"radius":)", s.radius);
+  out.single(R"(,"dx":)", s.dx);
+  out.single(R"(,"dy":)", s.dy);
+  out.integer(R"(,"active":)", s.active);
+  out.raw("}");
+}
+
+// key is the array's key with its opening bracket.
+template <std::size_t N, class Record, class Write>
+void table(RecordText& out, const char (&key)[N], const RecordTable<Record>& records, Write write) {
+  out.raw(key);
+  bool first = true;
+  for (const Record& record : records.entries()) {
+    if (!first) out.raw(",");
+    first = false;
+    write(out, record);
+  }
+  out.raw("]");
+}
+
+void state(RecordText& out, const GameState& s) {
+  out.single(R"(,"shipX":)", s.shipX);
+  out.single(R"(,"shipY":)", s.shipY);
+  out.integer(R"(,"shipRadius":)", s.shipRadius);
+  out.single(R"(,"shipVX":)", s.shipVX);
+  out.single(R"(,"shipVY":)", s.shipVY);
+  out.single(R"(,"shipHeading":)", s.shipHeading);
+  out.integer(R"(,"shipPresent":)", s.shipPresent);
+  out.integer(R"(,"lives":)", s.lives);
+  out.integer(R"(,"keyLeft":)", s.keyLeft);
+  out.integer(R"(,"keyRight":)", s.keyRight);
+  out.integer(R"(,"keyThrust":)", s.keyThrust);
+  out.integer(R"(,"keyFire":)", s.keyFire);
+  out.integer(R"(,"runState":)", s.runState);
+  out.integer(R"(,"score":)", s.score);
+  out.integer(R"(,"level":)", s.level);
+  out.integer(R"(,"bonusPoints":)", s.bonusPoints);
+  table(out, R"(,"rocks":[)", s.rockTable, rock);
+  table(out, R"(,"shots":[)", s.shotTable, shot);
+}
+
+void record(RecordText& out, const TraceFrame& frame) {
+  out.integer(R"({"frame":)", frame.frame);
+  out.single(R"(,"clock":)", frame.clock);
+  if (frame.scanCode) out.integer(R"(,"scanCode":)", *frame.scanCode);
+  if (frame.state != nullptr) state(out, *frame.state);
+  if (frame.placed != nullptr) table(out, R"(,"placed":[)", *frame.placed, rock);
+  out.raw(R"(,"cues":)");
+  out.strings(frame.cues);
+  out.raw("}\n");
 }
 
 }  // namespace
-
-std::string shortestSingleText(float value) {
-  char text[singleTextCapacity];
-  return std::string(text, writeShortestSingle(value, text));
-}
 
 struct TraceFormatter::Json {
   rapidjson::StringBuffer buffer;
@@ -126,9 +140,8 @@ TraceFormatter::~TraceFormatter() = default;
 
 std::string_view TraceFormatter::line(const TraceFrame& frame) {
   json_->buffer.Clear();  // keeps its memory for the next record
-  json_->writer.Reset(json_->buffer);
-  record(json_->writer, frame);
-  json_->buffer.Put('\n');
+  RecordText text(json_->buffer, json_->writer);
+  record(text, frame);
   return {json_->buffer.GetString(), json_->buffer.GetSize()};
 }
 

@@ -14,9 +14,6 @@
 
 namespace vex {
 
-// The shortest decimal text that reads back (as a single) to exactly this value.
-std::string shortestSingleText(float value);
-
 struct TraceFrame {
   int frame = 0;
   float clock = 0;

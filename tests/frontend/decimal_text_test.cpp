@@ -66,6 +66,43 @@ TEST(DecimalText, ThePrintfFormIsToCharssForAnySingle) {
   }
 }
 
+std::string written(float value) {
+  char text[shortestSingleCapacity];
+  return std::string(text, writeShortestDecimal(value, text));
+}
+
+// The trace's own writer against to_chars: the same bytes for every kind of single. Random bit
+// patterns reach every exponent, NaNs and infinities; each binade's first and last significands
+// are where the shortest form is most often uneven; subnormals are all in the first binade.
+TEST(DecimalText, TheWrittenSingleIsToCharssByteForByte) {
+  std::mt19937 bits(20261224);
+  for (int i = 0; i < 1'000'000; ++i) {
+    const float value = std::bit_cast<float>(static_cast<std::uint32_t>(bits()));
+    ASSERT_EQ(written(value), toChars(value)) << std::hexfloat << value;
+  }
+  constexpr std::uint32_t edge = 256;
+  for (std::uint32_t exponent = 0; exponent < 256; ++exponent) {
+    for (std::uint32_t sign : {0u, 1u << 31}) {
+      for (std::uint32_t significand = 0; significand < edge; ++significand) {
+        for (std::uint32_t low : {significand, (1u << 23) - 1 - significand}) {
+          const float value = std::bit_cast<float>(sign | exponent << 23 | low);
+          ASSERT_EQ(written(value), toChars(value)) << std::hexfloat << value;
+        }
+      }
+    }
+  }
+  for (const SingleCase& c : singleCases) EXPECT_EQ(written(c.value), c.text);
+}
+
+// Every one of the 2^32 bit patterns: minutes in a release build, far longer under the
+// sanitizers, so it runs only when asked for (--gtest_also_run_disabled_tests).
+TEST(DecimalText, DISABLED_TheWrittenSingleIsToCharssForEveryBitPattern) {
+  for (std::uint64_t pattern = 0; pattern < (std::uint64_t{1} << 32); ++pattern) {
+    const float value = std::bit_cast<float>(static_cast<std::uint32_t>(pattern));
+    ASSERT_EQ(written(value), toChars(value)) << std::hexfloat << value;
+  }
+}
+
 TEST(DecimalText, ThePrintfFormIsToCharssForAnyDouble) {
   std::mt19937_64 bits(20261223);
   for (int i = 0; i < 20000; ++i) {

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "frontend/decimal_text.h"
+
 namespace vex {
 namespace {
 
@@ -62,7 +64,7 @@ TEST(TraceSingles, AreWrittenAsTheShortestDecimal) {
       {1e-5f, "1e-05"},
   };
   for (const SingleCase& c : cases) {
-    EXPECT_EQ(dumped(c.value), c.text) << "value " << shortestSingleText(c.value);
+    EXPECT_EQ(dumped(c.value), c.text) << "value " << shortestDecimal(c.value);
   }
 }
 
@@ -76,8 +78,8 @@ TEST(TraceSingles, ReadBackToTheSameSingleWithNoMoreDigitsThanNeeded) {
     if (!std::isfinite(value)) continue;
     const std::string text = dumped(value);
     EXPECT_EQ(std::strtof(text.c_str(), nullptr), value) << text;
-    EXPECT_EQ(significantDigits(text), significantDigits(shortestSingleText(value)))
-        << text << " against " << shortestSingleText(value);
+    EXPECT_EQ(significantDigits(text), significantDigits(shortestDecimal(value)))
+        << text << " against " << shortestDecimal(value);
   }
 }
 
