@@ -1,5 +1,5 @@
 // The encoders and the container come from FFmpeg; this file only feeds them in order.
-#include "video/video_writer.h"
+#include "video/ffmpeg/video_writer.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -9,16 +9,14 @@ extern "C" {
 }
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cctype>
-#include <cmath>
-#include <cstdio>
-#include <cstdlib>
+#include <cerrno>
 #include <cstring>
-#include <filesystem>
-#include <system_error>
+#include <memory>
+#include <string>
 #include <vector>
 
 namespace vex {
@@ -66,52 +64,134 @@ std::string ffmpegMessage(int code) {
   return text;
 }
 
-// A file beside the target that becomes the target only when complete.
-class TemporaryFile {
- public:
-  explicit TemporaryFile(const std::string& target) : target_(target) {
-    const std::filesystem::path path(target);
-    if (std::filesystem::is_directory(path)) throw VideoError("is a folder");
-    std::string hidden = ".";
-    hidden += path.filename().string();
-    const std::string stem = (path.parent_path() / hidden).string();
-    // A new name each try; the file gets the usual permissions, as the target would.
-    for (unsigned attempt = 0;; ++attempt) {
-      std::string name = stem;
-      name += '.';
-      name += std::to_string(getpid());
-      name += '-';
-      name += std::to_string(attempt);
-      name += ".tmp";
-      const int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-      if (fd >= 0) {
-        close(fd);
-        path_ = name;
-        return;
-      }
-      if (errno != EEXIST || attempt > 100) {
-        throw VideoError(std::error_code(errno, std::generic_category()).message());
-      }
-    }
-  }
-  ~TemporaryFile() {
-    if (!path_.empty()) std::remove(path_.c_str());
-  }
-  TemporaryFile(const TemporaryFile&) = delete;
-  TemporaryFile& operator=(const TemporaryFile&) = delete;
+// The container's bytes go straight to the descriptor the program's writer opened. A failed
+// write is kept (the first one) and later ones dropped, so the run goes on and the program
+// reports it when the file is finished, as it does for every output.
+struct DescriptorIo {
+  int fd = -1;
+  int firstError = 0;
 
-  const std::string& path() const { return path_; }
-  void putInPlace() {
-    if (std::rename(path_.c_str(), target_.c_str()) != 0) {
-      throw VideoError(std::error_code(errno, std::generic_category()).message());
-    }
-    path_.clear();
+  void failed(int error) {
+    if (firstError == 0) firstError = error;
   }
-
- private:
-  std::string target_;
-  std::string path_;
 };
+
+int writeBytes(void* opaque, std::uint8_t* bytes, int count) {
+  auto& io = *static_cast<DescriptorIo*>(opaque);
+  std::size_t done = 0;
+  while (io.firstError == 0 && done < static_cast<std::size_t>(count)) {
+    const ssize_t wrote = ::write(io.fd, bytes + done, static_cast<std::size_t>(count) - done);
+    if (wrote < 0 && errno == EINTR) continue;
+    if (wrote <= 0) io.failed(wrote < 0 ? errno : ENOSPC);
+    if (wrote > 0) done += static_cast<std::size_t>(wrote);
+  }
+  return count;
+}
+
+std::int64_t seekIn(DescriptorIo& io, std::int64_t offset, int whence) {
+  if ((whence & AVSEEK_SIZE) != 0) {
+    struct stat info {};
+    if (fstat(io.fd, &info) == 0) return info.st_size;
+  } else {
+    const off_t to = lseek(io.fd, static_cast<off_t>(offset), whence & ~AVSEEK_FORCE);
+    if (to >= 0) return to;
+  }
+  const int error = errno;
+  io.failed(error);
+  return AVERROR(error);
+}
+
+std::int64_t seekOutput(void* opaque, std::int64_t offset, int whence) {
+  return seekIn(*static_cast<DescriptorIo*>(opaque), offset, whence);
+}
+
+// The mp4 muxer reads its own file back to move the index to the front: a second context on
+// the same descriptor, reading at a position of its own, so the writing one is not moved.
+struct ReadBack {
+  DescriptorIo* io;
+  std::int64_t position = 0;
+};
+
+int readBytes(void* opaque, std::uint8_t* bytes, int count) {
+  auto& back = *static_cast<ReadBack*>(opaque);
+  ssize_t got = -1;
+  do {
+    got = pread(back.io->fd, bytes, static_cast<std::size_t>(count), back.position);
+  } while (got < 0 && errno == EINTR);
+  if (got < 0) {
+    const int error = errno;
+    back.io->failed(error);
+    return AVERROR(error);
+  }
+  if (got == 0) return AVERROR_EOF;
+  back.position += got;
+  return static_cast<int>(got);
+}
+
+std::int64_t seekReadBack(void* opaque, std::int64_t offset, int whence) {
+  auto& back = *static_cast<ReadBack*>(opaque);
+  if ((whence & AVSEEK_SIZE) != 0) return seekIn(*back.io, offset, whence);
+  switch (whence & ~AVSEEK_FORCE) {
+    case SEEK_SET:
+      back.position = offset;
+      break;
+    case SEEK_CUR:
+      back.position += offset;
+      break;
+    default:
+      return AVERROR(EINVAL);
+  }
+  return back.position;
+}
+
+constexpr int ioBufferBytes = 1 << 16;
+
+AVIOContext* ioContext(bool writing, void* opaque) {
+  auto* buffer = static_cast<unsigned char*>(av_malloc(ioBufferBytes));
+  if (buffer == nullptr) return nullptr;
+  AVIOContext* context =
+      writing
+          ? avio_alloc_context(buffer, ioBufferBytes, 1, opaque, nullptr, writeBytes, seekOutput)
+          : avio_alloc_context(buffer, ioBufferBytes, 0, opaque, readBytes, nullptr, seekReadBack);
+  if (context == nullptr) av_free(buffer);
+  return context;
+}
+
+void freeIoContext(AVIOContext*& context) {
+  if (context == nullptr) return;
+  av_freep(&context->buffer);
+  avio_context_free(&context);
+}
+
+// Only a reading of the output itself is opened (the fast start's second pass); the muxer
+// reaches no other file or protocol.
+int openReadBack(AVFormatContext* format, AVIOContext** opened, const char*, int flags,
+                 AVDictionary**) {
+  if ((flags & AVIO_FLAG_WRITE) != 0) return AVERROR(EPERM);
+  auto* io = static_cast<DescriptorIo*>(format->opaque);
+  auto back = std::make_unique<ReadBack>(ReadBack{io});
+  AVIOContext* context = ioContext(false, back.get());
+  if (context == nullptr) return AVERROR(ENOMEM);
+  context->seekable = AVIO_SEEKABLE_NORMAL;
+  back.release();
+  *opened = context;
+  return 0;
+}
+
+int closeReadBack(AVFormatContext*, AVIOContext* context) {
+  delete static_cast<ReadBack*>(context->opaque);
+  freeIoContext(context);
+  return 0;
+}
+
+bool isSeekable(int fd) { return lseek(fd, 0, SEEK_CUR) >= 0; }
+
+// A regular file opened for reading too can be read back for the fast start.
+bool canReadBack(int fd) {
+  struct stat info {};
+  return fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
+         (fcntl(fd, F_GETFL) & O_ACCMODE) == O_RDWR;
+}
 
 void check(int code, const char* what) {
   if (code < 0) throw VideoError(std::string(what) + ": " + ffmpegMessage(code));
@@ -146,48 +226,47 @@ const AVCodec* findEncoder(const char* name) {
 
 }  // namespace
 
-std::optional<VideoContainer> videoContainerFor(std::string_view path) {
-  std::string extension = std::filesystem::path(path).extension().string();
-  std::transform(extension.begin(), extension.end(), extension.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  if (extension == ".mp4") return VideoContainer::mp4;
-  if (extension == ".webm") return VideoContainer::webm;
-  return std::nullopt;
-}
+namespace {
 
-std::array<ChannelTable, 3> yuvTables(const std::array<ChannelTable, 3>& rgb) {
-  // Rows: luma, blue difference, red difference; columns: weights of red, green, blue.
-  constexpr double matrix[3][3] = {
-      {65.481, 128.553, 24.966}, {-37.797, -74.203, 112.0}, {112.0, -93.786, -18.214}};
-  constexpr double offset[3] = {16, 128, 128};
-  std::array<ChannelTable, 3> yuv{};
-  for (std::size_t i = 0; i < 256; ++i) {
-    for (std::size_t plane = 0; plane < 3; ++plane) {
-      double value = offset[plane];
-      for (std::size_t c = 0; c < 3; ++c) value += matrix[plane][c] * rgb[c][i] / 255.0;
-      yuv[plane][i] = static_cast<std::uint8_t>(std::clamp(std::lround(value), 0L, 255L));
-    }
-  }
-  return yuv;
-}
+class FfmpegEncoder : public VideoEncoder {
+ public:
+  FfmpegEncoder(int descriptor, const std::string& path, const VideoFormat& format,
+                VideoContainer container);
+  ~FfmpegEncoder() override;
 
-struct VideoWriter::Impl {
+  YuvPlanes pictureToFill() override;
+  void addPicture() override;
+  void addSamples(std::span<const std::int16_t> samples) override;
+  int finish() override;
+  std::int64_t framesWritten() const override;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+struct FfmpegEncoder::Impl {
   VideoFormat format;
+  bool mp4;
   Codecs codecs;
   std::string path;
-  TemporaryFile file;
+  DescriptorIo io;
   AVFormatContext* output = nullptr;
   Track video;
   Track audio;
   SwrContext* toAudio = nullptr;
   std::vector<std::int16_t> pendingSamples;
-  bool headerWritten = false;
 
-  Impl(const std::string& target, const VideoFormat& wanted, const Codecs& chosen)
-      : format(wanted), codecs(chosen), path(target), file(target) {}
+  Impl(int descriptor, const std::string& shownPath, const VideoFormat& wanted,
+       VideoContainer container)
+      : format(wanted),
+        mp4(container == VideoContainer::mp4),
+        codecs(mp4 ? mp4Codecs : webmCodecs),
+        path(shownPath),
+        io{descriptor} {}
 
   ~Impl() {
-    if (output != nullptr && output->pb != nullptr) avio_closep(&output->pb);
+    if (output != nullptr) freeIoContext(output->pb);
     avformat_free_context(output);
     swr_free(&toAudio);
   }
@@ -195,20 +274,42 @@ struct VideoWriter::Impl {
   void open() {
     // Our own messages say what went wrong; the libraries' notes would only crowd them.
     av_log_set_level(AV_LOG_ERROR);
-    check(avformat_alloc_output_context2(&output, nullptr, codecs.muxer, file.path().c_str()),
+    const bool seekable = isSeekable(io.fd);
+    if (mp4 && !seekable) {
+      throw VideoError("an .mp4 needs a file it can go back in, not a pipe");
+    }
+    check(avformat_alloc_output_context2(&output, nullptr, codecs.muxer, path.c_str()),
           "cannot start the container");
     openVideo();
     openAudio();
-    check(avio_open(&output->pb, file.path().c_str(), AVIO_FLAG_WRITE), "cannot open");
+    output->pb = checked(ioContext(true, &io), "output buffer");
+    output->pb->seekable = seekable ? AVIO_SEEKABLE_NORMAL : 0;
+    output->flags |= AVFMT_FLAG_CUSTOM_IO;
+    output->opaque = &io;
+    output->io_open = openReadBack;
+    output->io_close2 = closeReadBack;
     AVDictionary* options = nullptr;
     // The index at the front, so the clip starts playing before it has all downloaded.
-    if (output->oformat == av_guess_format("mp4", nullptr, nullptr)) {
+    if (mp4 && canReadBack(io.fd)) {
       av_dict_set(&options, "movflags", "+faststart", 0);
     }
     const int written = avformat_write_header(output, &options);
     av_dict_free(&options);
-    check(written, "cannot write the header");
-    headerWritten = true;
+    checkWrite(written, "cannot write the header");
+  }
+
+  // A failure of the file itself is kept for finish(); only the encoders' own stop the run.
+  void checkWrite(int code, const char* what) const {
+    if (io.firstError == 0) check(code, what);
+  }
+
+  int complete() {
+    sendSamples(true);
+    encode(video, nullptr);
+    encode(audio, nullptr);
+    checkWrite(av_write_trailer(output), "cannot finish");
+    avio_flush(output->pb);
+    return io.firstError;
   }
 
   void startTrack(Track& track, const AVCodec* encoder, AVDictionary** options) {
@@ -289,7 +390,7 @@ struct VideoWriter::Impl {
       check(received, "cannot encode");
       av_packet_rescale_ts(track.packet, track.codec->time_base, track.stream->time_base);
       track.packet->stream_index = track.stream->index;
-      check(av_interleaved_write_frame(output, track.packet), "cannot write");
+      checkWrite(av_interleaved_write_frame(output, track.packet), "cannot write");
     }
   }
 
@@ -338,8 +439,6 @@ struct VideoWriter::Impl {
   }
 };
 
-namespace {
-
 // Runs a step of the writing; a failure names the file.
 template <typename Step>
 auto naming(const std::string& path, Step step) {
@@ -350,49 +449,43 @@ auto naming(const std::string& path, Step step) {
   }
 }
 
-}  // namespace
-
-VideoWriter::VideoWriter(const std::string& path, const VideoFormat& format) {
+FfmpegEncoder::FfmpegEncoder(int descriptor, const std::string& path, const VideoFormat& format,
+                             VideoContainer container) {
   naming(path, [&] {
-    const std::optional<VideoContainer> container = videoContainerFor(path);
-    if (!container) throw VideoError("the name ends in neither .mp4 nor .webm");
-    impl_ = std::make_unique<Impl>(path, format,
-                                   *container == VideoContainer::mp4 ? mp4Codecs : webmCodecs);
+    impl_ = std::make_unique<Impl>(descriptor, path, format, container);
     impl_->open();
   });
 }
 
-VideoWriter::~VideoWriter() = default;
+FfmpegEncoder::~FfmpegEncoder() = default;
 
-YuvPlanes VideoWriter::pictureToFill() {
+YuvPlanes FfmpegEncoder::pictureToFill() {
   return naming(impl_->path, [&] { return impl_->writablePicture(); });
 }
 
-void VideoWriter::addPicture() {
+void FfmpegEncoder::addPicture() {
   naming(impl_->path, [&] { impl_->sendPicture(); });
 }
 
-void VideoWriter::repeatPicture() { addPicture(); }
-
-void VideoWriter::addSamples(std::span<const std::int16_t> samples) {
+void FfmpegEncoder::addSamples(std::span<const std::int16_t> samples) {
   naming(impl_->path, [&] {
     impl_->pendingSamples.insert(impl_->pendingSamples.end(), samples.begin(), samples.end());
     impl_->sendSamples(false);
   });
 }
 
-void VideoWriter::finish() {
-  Impl& s = *impl_;
-  naming(s.path, [&] {
-    s.sendSamples(true);
-    s.encode(s.video, nullptr);
-    s.encode(s.audio, nullptr);
-    check(av_write_trailer(s.output), "cannot finish");
-    check(avio_closep(&s.output->pb), "cannot finish");
-    s.file.putInPlace();
-  });
+int FfmpegEncoder::finish() {
+  return naming(impl_->path, [&] { return impl_->complete(); });
 }
 
-std::int64_t VideoWriter::framesWritten() const { return impl_->video.nextPts; }
+std::int64_t FfmpegEncoder::framesWritten() const { return impl_->video.nextPts; }
+
+}  // namespace
+
+std::unique_ptr<VideoEncoder> openFfmpegEncoder(int descriptor, const std::string& path,
+                                                const VideoFormat& format,
+                                                VideoContainer container) {
+  return std::make_unique<FfmpegEncoder>(descriptor, path, format, container);
+}
 
 }  // namespace vex
