@@ -10,8 +10,8 @@
 
 namespace vex {
 
-// Raised whenever VideoModuleEntry or VideoEncoder changes, so that a program never uses a
-// module built for another version of them.
+// Raised whenever anything the entry hands over changes (VideoModuleEntry, VideoEncoder,
+// VideoFormat, YuvPlanes), so that a program never uses a module built for another version.
 inline constexpr int videoModuleInterface = 1;
 
 // What the module offers. interfaceVersion comes first, so that it can be checked before

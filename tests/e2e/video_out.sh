@@ -91,6 +91,12 @@ set -e
 [ "$(cat err.txt)" = "vexshard: full.mp4: cannot be written (No space left on device)" ] \
   || fail "full device: $(cat err.txt)"
 [ -s full.demo ] && [ -c /dev/full ] || fail "full device: the demo was not written"
+# A pipe is written in place: a .webm streams through it (an .mp4 cannot, and says so).
+mkfifo piped.webm
+cat piped.webm > from-pipe.webm &
+timeout 120 "$vexshard" --headless --frames 30 --video-out piped.webm || fail "pipe: status $?"
+wait
+[ -p piped.webm ] && [ "$(probe from-pipe.webm v codec_name)" = vp9 ] || fail "the video through a pipe"
 
 # A frame range writes exactly the files it names; frames after play's end are reported, and
 # make the status 1.

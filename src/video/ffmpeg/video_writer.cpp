@@ -10,12 +10,7 @@ extern "C" {
 #include <libswresample/swresample.h>
 }
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -96,10 +91,6 @@ const AVCodec* findEncoder(const char* name) {
   if (encoder == nullptr) throw VideoError(std::string("FFmpeg has no ") + name + " encoder");
   return encoder;
 }
-
-}  // namespace
-
-namespace {
 
 class FfmpegEncoder : public VideoEncoder {
  public:
