@@ -32,7 +32,7 @@ TEST(VideoModule, IsLookedForOnlyBesideTheProgramAndInTheInstallsLibraryFolder) 
   EXPECT_TRUE(places[1].ends_with("/vexshard/vexshard-video.so")) << places[1];
 }
 
-TEST(VideoModule, TheBuildTreesModuleLoadsAndMakesEncoders) {
+TEST(VideoModule, TheBuildTreesModuleLoadsBesideItsPrograms) {
   const VideoModuleEntry& module = loadVideoModule();
   EXPECT_EQ(module.interfaceVersion, videoModuleInterface);
   EXPECT_NE(module.open, nullptr);
