@@ -13,7 +13,7 @@
 #include "frontend/output_paths.h"
 #include "platform/error.h"
 #include "platform/services.h"
-#include "video/video_writer.h"
+#include "video/video_encoder.h"
 
 namespace vex {
 namespace {

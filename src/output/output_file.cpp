@@ -38,13 +38,13 @@ std::string resolvedPath(const std::string& path) {
 }
 
 // A new, empty temporary file beside target, made with the default permissions (umask
-// applied, as a directly created file would be).
+// applied, as a directly created file would be); readable too, for a writer that reads back.
 int createTemporary(const std::string& target, std::string& name) {
   static std::atomic<unsigned> counter{0};
   const std::string stem = folderOf(target) + "/." + fileNameOf(target) + ".";
   for (int attempt = 0; attempt < 100; ++attempt) {
     name = stem + std::to_string(getpid()) + "-" + std::to_string(counter++) + ".tmp";
-    const int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    const int fd = open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd >= 0 || errno != EEXIST) return fd;
   }
   errno = EEXIST;
@@ -152,6 +152,11 @@ void OutputFile::commit() {
     discard();
     throw OutputError(printableText(path_) + ": " + problem_);
   }
+}
+
+int OutputFile::descriptor() {
+  flushBuffer();
+  return fd_;
 }
 
 void OutputFile::flushBuffer() {

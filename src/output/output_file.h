@@ -42,6 +42,13 @@ class OutputFile {
   // Flushes to disk and puts the file in place; throws OutputError naming the first failure.
   void commit();
 
+  // The open file, for a library that writes it with its own calls (a video's container seeks
+  // back, and reads its own bytes: a temporary file is open for reading too); what is
+  // buffered here goes first. A failure it meets is given to writeFailed, to be reported by
+  // commit() like one of write()'s.
+  int descriptor();
+  void writeFailed(int error) { fail("cannot be written", error); }
+
   const std::string& path() const { return path_; }
   std::uint64_t size() const { return written_ + buffer_.size(); }
 

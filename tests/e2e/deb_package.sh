@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The Debian package: built by cpack from this build tree, it names a package for every shared
-# library its programs need, and dpkg -i installs it into a scratch root (whose dpkg database
-# holds exactly those packages, as this machine has them); there it runs, then dpkg -r removes it.
+# library its programs and their video module need, and dpkg -i installs it into a scratch root
+# (whose dpkg database holds exactly those packages, as this machine has them); there it runs and
+# writes a video, then dpkg -r removes it.
 source "$(dirname "$0")/common.bash"
 build=$3
 
@@ -11,13 +12,15 @@ deb=$(echo "$work"/out/vexshard_*.deb)
 [ -f "$deb" ] || fail "no package: $(cat cpack.log)"
 
 dpkg-deb -c "$deb" > contents.txt
-for path in usr/bin/vexshard usr/bin/vexshard-macro usr/share/applications/vexshard.desktop \
+multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
+for path in usr/bin/vexshard usr/bin/vexshard-macro usr/lib/$multiarch/vexshard/vexshard-video.so \
+            usr/share/applications/vexshard.desktop \
             usr/share/man/man6/vexshard.6.gz usr/share/icons/hicolor/scalable/apps/vexshard.svg; do
   grep -q "\./$path\$" contents.txt || fail "the package lacks $path"
 done
 ! grep -q 'vexshard-bench' contents.txt || fail "the package holds the bench"
 
-# Every library a program names comes from a package the .deb depends on.
+# Every library a program or the video module names comes from a package the .deb depends on.
 depends=$(dpkg-deb -f "$deb" Depends)
 packages=$(tr ',' '\n' <<< "$depends" | sed 's/(.*//; s/|.*//; s/ //g' | sort -u)
 [ -n "$packages" ] || fail "the package has no dependencies"
@@ -32,7 +35,7 @@ owner_of() {  # the package holding a library, under any of the names a merged /
 }
 
 dpkg-deb -x "$deb" unpacked
-for program in unpacked/usr/bin/*; do
+for program in unpacked/usr/bin/* unpacked/usr/lib/"$multiarch"/vexshard/*.so; do
   ldd "$program" > libraries.txt
   for name in $(objdump -p "$program" | awk '$1 == "NEEDED" { print $2 }'); do
     library=$(awk -v name="$name" '$1 == name && $3 ~ /^\// { print $3 }' libraries.txt)
@@ -56,6 +59,10 @@ dpkg=(dpkg --root="$root" --log=/dev/null)
 "${dpkg[@]}" -i "$deb" > dpkg.log 2>&1 || fail "dpkg -i: $(cat dpkg.log)"
 [ "$("$root/usr/bin/vexshard" --version)" = "vexshard 1.0.0" ] || fail "installed --version"
 "$root/usr/bin/vexshard" --headless --frames 10 > /dev/null || fail "installed --headless --frames 10"
+"$root/usr/bin/vexshard" --headless --frames 10 --video-out clip.mp4 2> video.err ||
+  fail "installed --video-out: $(cat video.err)"
+[ "$(ffprobe -v error -select_streams v -show_entries stream=codec_name -of csv=p=0 clip.mp4)" = h264 ] ||
+  fail "the installed program's video"
 "${dpkg[@]}" -r vexshard > dpkg.log 2>&1 || fail "dpkg -r: $(cat dpkg.log)"
 [ ! -e "$root/usr/bin/vexshard" ] || fail "dpkg -r left the program"
 echo "ok"

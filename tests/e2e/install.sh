@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# cmake --install into a scratch prefix: the programs (not the bench), the desktop entry and the
-# metainfo as their validators accept them, the icon at every size, and man pages that render.
+# cmake --install into a scratch prefix: the programs (not the bench) and the video module they
+# load, the desktop entry and the metainfo as their validators accept them, the icon at every
+# size, and man pages that render.
 source "$(dirname "$0")/common.bash"
 build=$3
 prefix=$work/prefix
@@ -13,6 +14,13 @@ done
 [ ! -e "$prefix/bin/vexshard-bench" ] || fail "the bench is installed"
 [ "$("$prefix/bin/vexshard" --version)" = "vexshard 1.0.0" ] || fail "the installed vexshard"
 "$prefix/bin/vexshard" --headless --frames 10 > /dev/null || fail "installed vexshard --headless"
+# The video module goes to the library folder, where the installed program finds it.
+module=$(find "$prefix" -name vexshard-video.so)
+[[ "$module" == "$prefix"/lib*/vexshard/vexshard-video.so ]] || fail "the video module is at '$module'"
+"$prefix/bin/vexshard" --headless --frames 10 --video-out clip.webm > /dev/null 2> video.err ||
+  fail "installed vexshard --video-out: $(cat video.err)"
+[ "$(ffprobe -v error -select_streams v -show_entries stream=codec_name -of csv=p=0 clip.webm)" = vp9 ] ||
+  fail "the installed program's video"
 
 desktop=$prefix/share/applications/vexshard.desktop
 desktop-file-validate "$desktop" || fail "desktop-file-validate $desktop"

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The short demo as a video in both containers: the codecs, size and rate, one picture per 1/60 s
 # of the run's own time (waits included), the sound as long as the run's, and the play screen as
-# the enlarged screenshot shows it. Also: the bad path and frame-range screenshots.
+# the enlarged screenshot shows it; the file written as every output is. Also: the bad path and
+# frame-range screenshots.
 source "$(dirname "$0")/common.bash"
 
 demo="$data/demos/short.demo"
@@ -67,6 +68,35 @@ set -e
 [ "$(wc -l < err.txt)" -eq 1 ] && grep -q 'missing/clip.mp4: folder missing does not exist' err.txt \
   || fail "bad video path: $(cat err.txt)"
 [ ! -e t.jsonl ] || fail "play began despite the bad video path"
+
+# The one writer's promises: the mp4's index comes first (it fast-starts); an existing video is
+# replaced only by a complete one, and keeps its permissions; a run killed half-way leaves it
+# as it was; a full device is one line at the end and status 1, the other outputs written.
+first() { grep -obUa "$1" "$2" | head -n 1 | cut -d: -f1; }
+[ "$(first moov clip.mp4)" -lt "$(first mdat clip.mp4)" ] || fail "clip.mp4 does not start with its index"
+echo old > kept.webm
+chmod 640 kept.webm
+timeout -s KILL 2 "$vexshard" --headless --replay "$data/demos/spin.demo" --video-out kept.webm \
+  2> /dev/null || true
+[ "$(cat kept.webm)" = old ] || fail "a killed render changed the old video"
+timeout 120 "$vexshard" --headless --frames 2 --video-out kept.webm || fail "kept.webm: status $?"
+[ "$(probe kept.webm v codec_name)" = vp9 ] || fail "kept.webm was not replaced"
+[ "$(stat -c %a kept.webm)" = 640 ] || fail "kept.webm lost its permissions"
+ln -s /dev/full full.mp4
+set +e
+timeout 120 "$vexshard" --headless --frames 20 --video-out full.mp4 --record full.demo 2> err.txt
+status=$?
+set -e
+[ "$status" -eq 1 ] || fail "full device: exit status $status"
+[ "$(cat err.txt)" = "vexshard: full.mp4: cannot be written (No space left on device)" ] \
+  || fail "full device: $(cat err.txt)"
+[ -s full.demo ] && [ -c /dev/full ] || fail "full device: the demo was not written"
+# A pipe is written in place: a .webm streams through it (an .mp4 cannot, and says so).
+mkfifo piped.webm
+cat piped.webm > from-pipe.webm &
+timeout 120 "$vexshard" --headless --frames 30 --video-out piped.webm || fail "pipe: status $?"
+wait
+[ -p piped.webm ] && [ "$(probe from-pipe.webm v codec_name)" = vp9 ] || fail "the video through a pipe"
 
 # A frame range writes exactly the files it names; frames after play's end are reported, and
 # make the status 1.

@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
 
+#include "output/output_file.h"
 #include "support/scratch_folder.h"
 
 namespace vex {
@@ -49,9 +53,65 @@ TEST_F(VideoRecordingTest, ABadPathIsKnownAtOnce) {
   try {
     VideoRecording video(path, small);
     FAIL() << "opened " << path;
-  } catch (const VideoError& error) {
-    EXPECT_NE(std::string(error.what()).find("cannot write video file " + path), std::string::npos)
+  } catch (const OutputError& error) {
+    EXPECT_NE(std::string(error.what()).find(path + ": folder "), std::string::npos)
         << error.what();
+  }
+}
+
+std::string contents(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Through the one writer: an existing file stays as it was until the new one is complete, and
+// then keeps its permissions.
+TEST_F(VideoRecordingTest, AnExistingVideoIsReplacedOnlyWhenTheNewOneIsComplete) {
+  for (const char* name : {"clip.mp4", "clip.webm"}) {
+    const fs::path path = folder / name;
+    std::ofstream(path) << "old";
+    fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    {
+      VideoRecording unfinished(path.string(), small);
+      unfinished.showUntil(0.1, display);
+    }
+    EXPECT_EQ(contents(path), "old") << name;
+    VideoRecording video(path.string(), small);
+    video.finish(0.1, display);
+    EXPECT_GT(fs::file_size(path), 100u) << name;
+    EXPECT_EQ(fs::status(path).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read)
+        << name;
+  }
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 2);
+}
+
+// The mp4's index is moved to the front, so a player can start before it has the whole file.
+TEST_F(VideoRecordingTest, AnMp4StartsWithItsIndex) {
+  const fs::path path = folder / "clip.mp4";
+  VideoRecording video(path.string(), small);
+  video.finish(0.5, display);
+  const std::string bytes = contents(path);
+  ASSERT_NE(bytes.find("moov"), std::string::npos);
+  EXPECT_LT(bytes.find("moov"), bytes.find("mdat"));
+}
+
+// A write error does not stop the run; it is one line when the video ends, and the target is
+// left as it was.
+TEST_F(VideoRecordingTest, AFullDeviceIsOneLineAtTheEnd) {
+  for (const char* name : {"full.mp4", "full.webm"}) {
+    const fs::path link = folder / name;
+    fs::create_symlink("/dev/full", link);
+    VideoRecording video(link.string(), small);
+    video.showUntil(1.0, display);
+    try {
+      video.finish(1.0, display);
+      FAIL() << name << " was written";
+    } catch (const OutputError& error) {
+      EXPECT_EQ(std::string(error.what()),
+                link.string() + ": cannot be written (No space left on device)");
+    }
+    EXPECT_TRUE(fs::is_character_file(link)) << name;
   }
 }
 

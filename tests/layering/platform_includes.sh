@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# SDL is seen only by src/sdl/ and emscripten only by src/web/: the include roots cannot stop a
-# system header, so this looks at every #include line under src/.
+# SDL is seen only by src/sdl/, emscripten only by src/web/ and FFmpeg only by src/video/ffmpeg/
+# (the module loaded for a video): the include roots cannot stop a system header, so this looks
+# at every #include line under src/.
 set -euo pipefail
 src=$1
 status=0
@@ -11,4 +12,5 @@ check() {  # LIBRARY-PATTERN ALLOWED-FOLDER
 }
 check 'SDL' sdl
 check 'emscripten' web
+check 'lib(avcodec|avformat|avutil|swresample|swscale)/' video/ffmpeg
 exit $status

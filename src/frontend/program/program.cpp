@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <exception>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <stdexcept>
@@ -72,11 +73,14 @@ void reportStop(const IllegalFunctionCall& error) {
   std::cerr << "vexshard: " << error.report() << "\n";
 }
 
-// Every way of ending writes the outputs (the demo of the run so far among them); then an
-// error that stopped the run is raised again, or a signal that ended it sets the status.
-int finishRun(Harness& harness, WavFile* wav, const RunEnd& end) {
+// Every way of ending writes the outputs (the demo of the run so far among them, and the video
+// when there is one); then an error that stopped the run is raised again, or a signal that
+// ended it sets the status.
+int finishRun(Harness& harness, WavFile* wav, const RunEnd& end,
+              const std::function<bool()>& writeVideo = {}) {
   if (end.stop) reportStop(*end.stop);
-  const bool written = harness.writeOutputs(wav);
+  bool written = harness.writeOutputs(wav);
+  if (writeVideo) written &= writeVideo();
   if (end.failure) std::rethrow_exception(end.failure);
   if (end.stop || !written) return exitFailure;
   return endSignal() != 0 ? exitAfterSignal + endSignal() : exitSuccess;
@@ -124,6 +128,17 @@ class SampleFeed : public SampleSink {
   std::vector<std::int16_t> pending_;
 };
 
+// The video's last pictures and its file put in place; a failure is one line, and false.
+bool finishVideo(VideoRecording& video, double elapsedSeconds, const Display& display) {
+  try {
+    video.finish(elapsedSeconds, display);
+    return true;
+  } catch (const std::exception& error) {
+    std::cerr << "vexshard: " << error.what() << "\n";
+    return false;
+  }
+}
+
 int runHeadless(const Options& options, std::unique_ptr<VideoRecording> video) {
   RunParts parts;
   VirtualClock clock(options.replay ? demoStartClock(*options.replay) : options.clock);
@@ -154,14 +169,16 @@ int runHeadless(const Options& options, std::unique_ptr<VideoRecording> video) {
   sound->stopAll();
   feed();
   progress.reset();
-  if (video) video->finish(clock.elapsedSeconds(), parts.display);
-  return finishRun(harness, wav ? &*wav : nullptr, end);
+  std::function<bool()> writeVideo;
+  if (video)
+    writeVideo = [&] { return finishVideo(*video, clock.elapsedSeconds(), parts.display); };
+  return finishRun(harness, wav ? &*wav : nullptr, end, writeVideo);
 }
 
 // The window's run as a video: its demo rendered again on virtual time once play is over, so
 // the video keeps the run's own 60 frames a second whatever the window managed to draw.
-void renderWindowRunVideo(const Options& options, const Demo& demo, int framesRun,
-                          std::unique_ptr<VideoRecording> video) {
+int renderWindowRunVideo(const Options& options, const Demo& demo, int framesRun,
+                         std::unique_ptr<VideoRecording> video) {
   Options render;
   render.headless = true;
   render.replay = demo;
@@ -169,7 +186,7 @@ void renderWindowRunVideo(const Options& options, const Demo& demo, int framesRu
   render.fps = options.fps;
   render.mute = options.mute;
   render.videoOutPath = options.videoOutPath;
-  runHeadless(render, std::move(video));
+  return runHeadless(render, std::move(video));
 }
 
 std::string screenshotStamp() {
@@ -452,7 +469,9 @@ int runProgram(int argc, const char* const* argv) {
       // Ctrl+C asked to stop now, not to sit through a render; the unfinished file goes.
       std::cerr << "vexshard: " << *options.videoOutPath << " not written: interrupted\n";
     } else if (video && run) {
-      renderWindowRunVideo(options, run->demo, run->framesRun, std::move(video));
+      const int rendered =
+          renderWindowRunVideo(options, run->demo, run->framesRun, std::move(video));
+      if (status == exitSuccess) return rendered;
     }
     return status;
   } catch (const IllegalFunctionCall& error) {

@@ -1,5 +1,7 @@
 // The encoders and the container come from FFmpeg; this file only feeds them in order.
-#include "video/video_writer.h"
+#include "video/ffmpeg/video_writer.h"
+
+#include "video/ffmpeg/descriptor_io.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -8,17 +10,10 @@ extern "C" {
 #include <libswresample/swresample.h>
 }
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cctype>
-#include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <system_error>
+#include <memory>
+#include <string>
 #include <vector>
 
 namespace vex {
@@ -66,53 +61,6 @@ std::string ffmpegMessage(int code) {
   return text;
 }
 
-// A file beside the target that becomes the target only when complete.
-class TemporaryFile {
- public:
-  explicit TemporaryFile(const std::string& target) : target_(target) {
-    const std::filesystem::path path(target);
-    if (std::filesystem::is_directory(path)) throw VideoError("is a folder");
-    std::string hidden = ".";
-    hidden += path.filename().string();
-    const std::string stem = (path.parent_path() / hidden).string();
-    // A new name each try; the file gets the usual permissions, as the target would.
-    for (unsigned attempt = 0;; ++attempt) {
-      std::string name = stem;
-      name += '.';
-      name += std::to_string(getpid());
-      name += '-';
-      name += std::to_string(attempt);
-      name += ".tmp";
-      const int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-      if (fd >= 0) {
-        close(fd);
-        path_ = name;
-        return;
-      }
-      if (errno != EEXIST || attempt > 100) {
-        throw VideoError(std::error_code(errno, std::generic_category()).message());
-      }
-    }
-  }
-  ~TemporaryFile() {
-    if (!path_.empty()) std::remove(path_.c_str());
-  }
-  TemporaryFile(const TemporaryFile&) = delete;
-  TemporaryFile& operator=(const TemporaryFile&) = delete;
-
-  const std::string& path() const { return path_; }
-  void putInPlace() {
-    if (std::rename(path_.c_str(), target_.c_str()) != 0) {
-      throw VideoError(std::error_code(errno, std::generic_category()).message());
-    }
-    path_.clear();
-  }
-
- private:
-  std::string target_;
-  std::string path_;
-};
-
 void check(int code, const char* what) {
   if (code < 0) throw VideoError(std::string(what) + ": " + ffmpegMessage(code));
 }
@@ -144,50 +92,45 @@ const AVCodec* findEncoder(const char* name) {
   return encoder;
 }
 
-}  // namespace
+class FfmpegEncoder : public VideoEncoder {
+ public:
+  FfmpegEncoder(int descriptor, const std::string& path, const VideoFormat& format,
+                VideoContainer container);
+  ~FfmpegEncoder() override;
 
-std::optional<VideoContainer> videoContainerFor(std::string_view path) {
-  std::string extension = std::filesystem::path(path).extension().string();
-  std::transform(extension.begin(), extension.end(), extension.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  if (extension == ".mp4") return VideoContainer::mp4;
-  if (extension == ".webm") return VideoContainer::webm;
-  return std::nullopt;
-}
+  YuvPlanes pictureToFill() override;
+  void addPicture() override;
+  void addSamples(std::span<const std::int16_t> samples) override;
+  int finish() override;
+  std::int64_t framesWritten() const override;
 
-std::array<ChannelTable, 3> yuvTables(const std::array<ChannelTable, 3>& rgb) {
-  // Rows: luma, blue difference, red difference; columns: weights of red, green, blue.
-  constexpr double matrix[3][3] = {
-      {65.481, 128.553, 24.966}, {-37.797, -74.203, 112.0}, {112.0, -93.786, -18.214}};
-  constexpr double offset[3] = {16, 128, 128};
-  std::array<ChannelTable, 3> yuv{};
-  for (std::size_t i = 0; i < 256; ++i) {
-    for (std::size_t plane = 0; plane < 3; ++plane) {
-      double value = offset[plane];
-      for (std::size_t c = 0; c < 3; ++c) value += matrix[plane][c] * rgb[c][i] / 255.0;
-      yuv[plane][i] = static_cast<std::uint8_t>(std::clamp(std::lround(value), 0L, 255L));
-    }
-  }
-  return yuv;
-}
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
 
-struct VideoWriter::Impl {
+struct FfmpegEncoder::Impl {
   VideoFormat format;
+  bool mp4;
   Codecs codecs;
   std::string path;
-  TemporaryFile file;
+  DescriptorIo io;
   AVFormatContext* output = nullptr;
   Track video;
   Track audio;
   SwrContext* toAudio = nullptr;
   std::vector<std::int16_t> pendingSamples;
-  bool headerWritten = false;
 
-  Impl(const std::string& target, const VideoFormat& wanted, const Codecs& chosen)
-      : format(wanted), codecs(chosen), path(target), file(target) {}
+  Impl(int descriptor, const std::string& shownPath, const VideoFormat& wanted,
+       VideoContainer container)
+      : format(wanted),
+        mp4(container == VideoContainer::mp4),
+        codecs(mp4 ? mp4Codecs : webmCodecs),
+        path(shownPath),
+        io{descriptor} {}
 
   ~Impl() {
-    if (output != nullptr && output->pb != nullptr) avio_closep(&output->pb);
+    if (output != nullptr) freeIoContext(output->pb);
     avformat_free_context(output);
     swr_free(&toAudio);
   }
@@ -195,20 +138,37 @@ struct VideoWriter::Impl {
   void open() {
     // Our own messages say what went wrong; the libraries' notes would only crowd them.
     av_log_set_level(AV_LOG_ERROR);
-    check(avformat_alloc_output_context2(&output, nullptr, codecs.muxer, file.path().c_str()),
+    const bool seekable = isSeekable(io.fd);
+    if (mp4 && !seekable) {
+      throw VideoError("an .mp4 needs a file it can go back in, not a pipe");
+    }
+    check(avformat_alloc_output_context2(&output, nullptr, codecs.muxer, path.c_str()),
           "cannot start the container");
     openVideo();
     openAudio();
-    check(avio_open(&output->pb, file.path().c_str(), AVIO_FLAG_WRITE), "cannot open");
+    if (!attachDescriptorIo(output, io)) throw VideoError("output buffer: out of memory");
     AVDictionary* options = nullptr;
     // The index at the front, so the clip starts playing before it has all downloaded.
-    if (output->oformat == av_guess_format("mp4", nullptr, nullptr)) {
+    if (mp4 && canReadBack(io.fd)) {
       av_dict_set(&options, "movflags", "+faststart", 0);
     }
     const int written = avformat_write_header(output, &options);
     av_dict_free(&options);
-    check(written, "cannot write the header");
-    headerWritten = true;
+    checkWrite(written, "cannot write the header");
+  }
+
+  // A failure of the file itself is kept for finish(); only the encoders' own stop the run.
+  void checkWrite(int code, const char* what) const {
+    if (io.firstError == 0) check(code, what);
+  }
+
+  int complete() {
+    sendSamples(true);
+    encode(video, nullptr);
+    encode(audio, nullptr);
+    checkWrite(av_write_trailer(output), "cannot finish");
+    avio_flush(output->pb);
+    return io.firstError;
   }
 
   void startTrack(Track& track, const AVCodec* encoder, AVDictionary** options) {
@@ -289,7 +249,7 @@ struct VideoWriter::Impl {
       check(received, "cannot encode");
       av_packet_rescale_ts(track.packet, track.codec->time_base, track.stream->time_base);
       track.packet->stream_index = track.stream->index;
-      check(av_interleaved_write_frame(output, track.packet), "cannot write");
+      checkWrite(av_interleaved_write_frame(output, track.packet), "cannot write");
     }
   }
 
@@ -338,8 +298,6 @@ struct VideoWriter::Impl {
   }
 };
 
-namespace {
-
 // Runs a step of the writing; a failure names the file.
 template <typename Step>
 auto naming(const std::string& path, Step step) {
@@ -350,49 +308,43 @@ auto naming(const std::string& path, Step step) {
   }
 }
 
-}  // namespace
-
-VideoWriter::VideoWriter(const std::string& path, const VideoFormat& format) {
+FfmpegEncoder::FfmpegEncoder(int descriptor, const std::string& path, const VideoFormat& format,
+                             VideoContainer container) {
   naming(path, [&] {
-    const std::optional<VideoContainer> container = videoContainerFor(path);
-    if (!container) throw VideoError("the name ends in neither .mp4 nor .webm");
-    impl_ = std::make_unique<Impl>(path, format,
-                                   *container == VideoContainer::mp4 ? mp4Codecs : webmCodecs);
+    impl_ = std::make_unique<Impl>(descriptor, path, format, container);
     impl_->open();
   });
 }
 
-VideoWriter::~VideoWriter() = default;
+FfmpegEncoder::~FfmpegEncoder() = default;
 
-YuvPlanes VideoWriter::pictureToFill() {
+YuvPlanes FfmpegEncoder::pictureToFill() {
   return naming(impl_->path, [&] { return impl_->writablePicture(); });
 }
 
-void VideoWriter::addPicture() {
+void FfmpegEncoder::addPicture() {
   naming(impl_->path, [&] { impl_->sendPicture(); });
 }
 
-void VideoWriter::repeatPicture() { addPicture(); }
-
-void VideoWriter::addSamples(std::span<const std::int16_t> samples) {
+void FfmpegEncoder::addSamples(std::span<const std::int16_t> samples) {
   naming(impl_->path, [&] {
     impl_->pendingSamples.insert(impl_->pendingSamples.end(), samples.begin(), samples.end());
     impl_->sendSamples(false);
   });
 }
 
-void VideoWriter::finish() {
-  Impl& s = *impl_;
-  naming(s.path, [&] {
-    s.sendSamples(true);
-    s.encode(s.video, nullptr);
-    s.encode(s.audio, nullptr);
-    check(av_write_trailer(s.output), "cannot finish");
-    check(avio_closep(&s.output->pb), "cannot finish");
-    s.file.putInPlace();
-  });
+int FfmpegEncoder::finish() {
+  return naming(impl_->path, [&] { return impl_->complete(); });
 }
 
-std::int64_t VideoWriter::framesWritten() const { return impl_->video.nextPts; }
+std::int64_t FfmpegEncoder::framesWritten() const { return impl_->video.nextPts; }
+
+}  // namespace
+
+std::unique_ptr<VideoEncoder> openFfmpegEncoder(int descriptor, const std::string& path,
+                                                const VideoFormat& format,
+                                                VideoContainer container) {
+  return std::make_unique<FfmpegEncoder>(descriptor, path, format, container);
+}
 
 }  // namespace vex

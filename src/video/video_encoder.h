@@ -1,14 +1,12 @@
-// A video file of the screen and the speaker, written with FFmpeg's libraries: H.264 and AAC in
-// .mp4, VP9 and Opus in .webm, chosen by the file's extension.
+// What a video file is made of and what the program asks of the encoder that writes it; the
+// encoder itself (FFmpeg) lives in a module loaded only when a video is asked for.
 #pragma once
 
 #include <array>
 #include <cstdint>
-#include <memory>
 #include <optional>
 #include <span>
 #include <stdexcept>
-#include <string>
 #include <string_view>
 
 #include "video/sharp_scaler.h"
@@ -42,31 +40,23 @@ class VideoError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-class VideoWriter {
+// An encoder writing one container into an open file. Its failures to encode throw VideoError;
+// a failed write to the file does not stop it, but is kept and returned by finish().
+class VideoEncoder {
  public:
-  // Starts the file as a temporary one beside path, so a run that fails leaves nothing
-  // behind; throws VideoError naming the path when it cannot be written.
-  VideoWriter(const std::string& path, const VideoFormat& format);
-  ~VideoWriter();  // an unfinished file is removed
-  VideoWriter(const VideoWriter&) = delete;
-  VideoWriter& operator=(const VideoWriter&) = delete;
+  virtual ~VideoEncoder() = default;
 
   // The next picture, to be filled in before addPicture; it starts as the last one (black at
   // first).
-  YuvPlanes pictureToFill();
+  virtual YuvPlanes pictureToFill() = 0;
   // The filled picture as the next frame.
-  void addPicture();
-  // The last picture again as the next frame.
-  void repeatPicture();
+  virtual void addPicture() = 0;
   // Mono 16-bit samples at sampleRateHz, following on from the last ones.
-  void addSamples(std::span<const std::int16_t> samples);
-  // Flushes both encoders and puts the complete file at path; throws VideoError.
-  void finish();
-  std::int64_t framesWritten() const;
-
- private:
-  struct Impl;
-  std::unique_ptr<Impl> impl_;
+  virtual void addSamples(std::span<const std::int16_t> samples) = 0;
+  // Flushes both encoders and completes the container; returns the first error (an errno
+  // value) the file's writes met, 0 when none did.
+  virtual int finish() = 0;
+  virtual std::int64_t framesWritten() const = 0;
 };
 
 }  // namespace vex
