@@ -170,6 +170,8 @@ class Display {
   static void setStampPixelsClipped(const MacroStamp& stamp, std::uint8_t* page, int x, int y,
                                     int width);
   void forgetKeptMacros();
+  // Draws a string of the form the game places every object with, if it is one.
+  bool drawPlacement(std::string_view macro);
   std::array<KeptMacro, 8> kept_;
   std::uint64_t keptReads_ = 0;
 };

@@ -479,6 +479,63 @@ class MacroReader {
   std::vector<MacroCommand>& commands_;
 };
 
+// A placement as the game writes it: "B M x,y", then "TA a" for a rock or the ship, each number
+// a blank or a sign then one to five digits, and nothing else. Such a string is new nearly every
+// time it is drawn, so it is read here in one pass and never kept. What this reader does not
+// take (another blank, lower case, a number out of range, anything after it) goes to the full
+// reader, which draws the same or finds the same fault.
+struct Placement {
+  MacroCommand move{Op::moveTo, 0, 0};
+  bool turns = false;
+  int angle = 0;
+};
+
+class PlacementReader {
+ public:
+  explicit PlacementReader(std::string_view text)
+      : at_(text.data()), end_(text.data() + text.size()) {}
+
+  bool read(Placement& placement) {
+    const bool relative = at_ + 3 < end_ && (at_[3] == '+' || at_[3] == '-');
+    if (!word("B M") || !number(placement.move.a, -numberMax, numberMax) || !word(",") ||
+        !number(placement.move.b, -numberMax, numberMax)) {
+      return false;
+    }
+    placement.move.op = relative ? Op::moveBy : Op::moveTo;
+    if (at_ == end_) return true;
+    placement.turns = true;
+    if (!word("TA") || !number(placement.angle, -360, 360) || at_ != end_) return false;
+    if (placement.angle < 0) placement.angle += 360;
+    return true;
+  }
+
+ private:
+  bool word(std::string_view text) {
+    if (static_cast<std::size_t>(end_ - at_) < text.size()) return false;
+    if (std::string_view(at_, text.size()) != text) return false;
+    at_ += text.size();
+    return true;
+  }
+
+  bool number(int& value, int low, int high) {
+    bool negative = false;
+    if (at_ != end_ && (*at_ == ' ' || *at_ == '+' || *at_ == '-')) {
+      negative = *at_ == '-';
+      ++at_;
+    }
+    const char* digits = at_;
+    int magnitude = 0;
+    while (at_ != end_ && isDigit(*at_) && at_ - digits < 5)
+      magnitude = magnitude * 10 + (*at_++ - '0');
+    if (at_ == digits || (at_ != end_ && isDigit(*at_))) return false;
+    value = negative ? -magnitude : magnitude;
+    return value >= low && value <= high;
+  }
+
+  const char* at_;
+  const char* end_;
+};
+
 }  // namespace
 
 // Computed once per angle; the same angle always gives the same bits.
@@ -692,6 +749,7 @@ PenUse penUseOf(const std::vector<MacroCommand>& commands) {
 void Display::drawMacro(std::string_view macro) {
   if (mode_ == 0) throw IllegalFunctionCall("drawMacro", std::string(macro));
   materialise(activePage_);
+  if (drawPlacement(macro)) return;
   bool found = false;
   KeptMacro& entry = keptMacro(macro, found);
   if (found) {
@@ -717,6 +775,16 @@ void Display::drawMacro(std::string_view macro) {
   entry.uses = 0;
   entry.readOrder = ++keptReads_;
   entry.valid = true;
+}
+
+bool Display::drawPlacement(std::string_view macro) {
+  Placement placement;
+  if (!PlacementReader(macro).read(placement)) return false;
+  MacroInterpreter interpreter(*this);
+  interpreter.execute({Op::blind, 0, 0});
+  interpreter.execute(placement.move);
+  if (placement.turns) interpreter.execute({Op::turn, placement.angle, 0});
+  return true;
 }
 
 // The colours a string may name and the page's width depend on the mode, so a mode change reads
