@@ -135,6 +135,9 @@ class Display {
     std::vector<std::int32_t> offsets;  // pixel index steps from the pen's pixel, in order
     std::vector<std::int16_t> steps;    // the same pixels as x, y pairs, for a page edge
     std::vector<std::uint8_t> colours;  // one per offset, or empty when every pixel is `colour`
+    // When every pixel is `colour`, they are sorted by row then column, and row top + r begins
+    // at rowStarts[r] (the last entry is their count); else empty.
+    std::vector<std::uint16_t> rowStarts;
     std::uint8_t colour = 0;
     int left = 0, right = 0, top = 0, bottom = 0;  // the pixels' extent, the pen's pixel included
     PenState end;                                  // x256 and y256 relative to the start
@@ -169,6 +172,8 @@ class Display {
   static void setStampPixels(const MacroStamp& stamp, std::uint8_t* origin);
   static void setStampPixelsClipped(const MacroStamp& stamp, std::uint8_t* page, int x, int y,
                                     int width);
+  static void setStampPixelsOneByOne(const MacroStamp& stamp, std::uint8_t* page, int x, int y,
+                                     int width);
   void forgetKeptMacros();
   // Draws a string of the form the game places every object with, if it is one.
   bool drawPlacement(std::string_view macro);

@@ -524,9 +524,10 @@ class PlacementReader {
       ++at_;
     }
     const char* digits = at_;
+    const char* limit =
+        end_ - at_ > 5 ? at_ + 5 : end_;  // a sixth digit is left to the full reader
     int magnitude = 0;
-    while (at_ != end_ && isDigit(*at_) && at_ - digits < 5)
-      magnitude = magnitude * 10 + (*at_++ - '0');
+    while (at_ != limit && isDigit(*at_)) magnitude = magnitude * 10 + (*at_++ - '0');
     if (at_ == digits || (at_ != end_ && isDigit(*at_))) return false;
     value = negative ? -magnitude : magnitude;
     return value >= low && value <= high;
@@ -535,6 +536,18 @@ class PlacementReader {
   const char* at_;
   const char* end_;
 };
+
+// Where each row from top to bottom begins among pixels sorted by row, and where the last ends.
+std::vector<std::uint16_t> rowStartsOf(const std::vector<StampPixel>& pixels, int top, int bottom) {
+  std::vector<std::uint16_t> starts;
+  starts.reserve(static_cast<std::size_t>(bottom - top + 2));
+  std::size_t i = 0;
+  for (int row = top; row <= bottom + 1; ++row) {
+    while (i < pixels.size() && pixels[i].y < row) ++i;
+    starts.push_back(static_cast<std::uint16_t>(i));
+  }
+  return starts;
+}
 
 }  // namespace
 
@@ -594,7 +607,7 @@ const Display::MacroStamp* Display::stampOf(KeptMacro& entry) {
       return nullptr;
     }
     found = entry.stamps.emplace(key, makeStamp(entry)).first;
-    entry.stampPixels += found->second.offsets.size();
+    entry.stampPixels += found->second.offsets.size() + found->second.rowStarts.size();
   }
   return found->second.usable ? &found->second : nullptr;
 }
@@ -633,6 +646,7 @@ Display::MacroStamp Display::makeStamp(const KeptMacro& entry) {
     stamp.steps.push_back(static_cast<std::int16_t>(pixel.y));
     if (!oneColour) stamp.colours.push_back(pixel.colour);
   }
+  if (oneColour) stamp.rowStarts = rowStartsOf(pixels, stamp.top, stamp.bottom);
   stamp.end = pen;
   stamp.end.x256 -= pen_.x256 & 0xFF;
   stamp.end.y256 -= pen_.y256 & 0xFF;
@@ -684,9 +698,39 @@ void Display::setStampPixels(const MacroStamp& stamp, std::uint8_t* origin) {
   for (std::size_t i = 0; i < count; ++i) origin[offsets[i]] = colours[i];
 }
 
-// Only the pixels on the page, as a clipped line sets them.
+// Only the pixels on the page, as a clipped line sets them. A stamp sorted into rows skips the
+// rows off the page, and within a row the pixels off it at either end.
 void Display::setStampPixelsClipped(const MacroStamp& stamp, std::uint8_t* page, int x, int y,
                                     int width) {
+  if (stamp.rowStarts.empty()) {
+    setStampPixelsOneByOne(stamp, page, x, y, width);
+    return;
+  }
+  const int firstRow = std::max(stamp.top, -y);
+  const int lastRow = std::min(stamp.bottom, screenHeight - 1 - y);
+  const std::uint16_t* starts = stamp.rowStarts.data() - stamp.top;
+  const std::ptrdiff_t origin = std::ptrdiff_t{y} * width + x;
+  if (x + stamp.left >= 0 && x + stamp.right < width) {
+    // Whole rows: the pixels of the rows on the page are one run of the stamp's offsets.
+    const std::int32_t* offsets = stamp.offsets.data();
+    for (std::size_t i = starts[firstRow]; i < starts[lastRow + 1]; ++i) {
+      page[origin + offsets[i]] = stamp.colour;
+    }
+    return;
+  }
+  const std::int16_t* steps = stamp.steps.data();
+  for (int row = firstRow; row <= lastRow; ++row) {
+    std::size_t i = starts[row];
+    const std::size_t end = starts[row + 1];
+    while (i < end && x + steps[2 * i] < 0) ++i;
+    const std::ptrdiff_t rowOrigin = std::ptrdiff_t{y + row} * width + x;
+    for (; i < end && x + steps[2 * i] < width; ++i) page[rowOrigin + steps[2 * i]] = stamp.colour;
+  }
+}
+
+// Pixel by pixel, for a stamp of several colours, whose pixels keep the order they were drawn in.
+void Display::setStampPixelsOneByOne(const MacroStamp& stamp, std::uint8_t* page, int x, int y,
+                                     int width) {
   const std::int16_t* steps = stamp.steps.data();
   const std::size_t count = stamp.offsets.size();
   const std::uint8_t* colours = stamp.colours.empty() ? nullptr : stamp.colours.data();
@@ -780,10 +824,20 @@ void Display::drawMacro(std::string_view macro) {
 bool Display::drawPlacement(std::string_view macro) {
   Placement placement;
   if (!PlacementReader(macro).read(placement)) return false;
-  MacroInterpreter interpreter(*this);
-  interpreter.execute({Op::blind, 0, 0});
-  interpreter.execute(placement.move);
-  if (placement.turns) interpreter.execute({Op::turn, placement.angle, 0});
+  if (placement.move.op == Op::moveTo) {
+    // A blind move to a pixel's centre, as the interpreter makes it: no 16-bit number reaches
+    // the pen's bounds, so nothing is held there.
+    pen_.x256 = placement.move.a * 256 + 128;
+    pen_.y256 = placement.move.b * 256 + 128;
+  } else {
+    MacroInterpreter interpreter(*this);
+    interpreter.execute({Op::blind, 0, 0});
+    interpreter.execute(placement.move);
+  }
+  if (placement.turns) {
+    pen_.rotated = true;
+    pen_.angle = placement.angle;
+  }
   return true;
 }
 
