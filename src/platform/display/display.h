@@ -169,7 +169,7 @@ class Display {
   const MacroStamp* stampOf(KeptMacro& entry);
   MacroStamp makeStamp(const KeptMacro& entry);
   bool applyStamp(const MacroStamp& stamp);
-  static void setStampPixels(const MacroStamp& stamp, std::uint8_t* origin);
+  static void setStampPixels(const MacroStamp& stamp, std::uint8_t* page, std::ptrdiff_t origin);
   static void setStampPixelsClipped(const MacroStamp& stamp, std::uint8_t* page, int x, int y,
                                     int width);
   static void setStampPixelsOneByOne(const MacroStamp& stamp, std::uint8_t* page, int x, int y,

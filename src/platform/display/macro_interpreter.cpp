@@ -668,7 +668,7 @@ bool Display::applyStamp(const MacroStamp& stamp) {
   std::uint8_t* page = pixels_[static_cast<std::size_t>(activePage_)].data();
   if (x + stamp.left >= 0 && x + stamp.right < width && y + stamp.top >= 0 &&
       y + stamp.bottom < screenHeight) {
-    setStampPixels(stamp, page + y * width + x);
+    setStampPixels(stamp, page, std::ptrdiff_t{y} * width + x);
   } else if (x + stamp.right >= 0 && x + stamp.left < width && y + stamp.bottom >= 0 &&
              y + stamp.top < screenHeight) {
     setStampPixelsClipped(stamp, page, x, y, width);
@@ -685,17 +685,34 @@ bool Display::applyStamp(const MacroStamp& stamp) {
   return true;
 }
 
-// Held in locals: the page's bytes may alias anything, so fields would be read again per pixel.
-void Display::setStampPixels(const MacroStamp& stamp, std::uint8_t* origin) {
+namespace {
+
+// Pixels [begin, end) of a stamp of one colour, at page[origin + offset]. Four at a time: the
+// loop's own steps cost as much as the stores. Held in locals, since the page's bytes may alias
+// anything and fields would be read again per pixel.
+void setPixelRun(std::uint8_t* page, std::ptrdiff_t origin, const std::int32_t* offsets,
+                 std::size_t begin, std::size_t end, std::uint8_t colour) {
+  std::size_t i = begin;
+  for (; i + 4 <= end; i += 4) {
+    page[origin + offsets[i]] = colour;
+    page[origin + offsets[i + 1]] = colour;
+    page[origin + offsets[i + 2]] = colour;
+    page[origin + offsets[i + 3]] = colour;
+  }
+  for (; i < end; ++i) page[origin + offsets[i]] = colour;
+}
+
+}  // namespace
+
+void Display::setStampPixels(const MacroStamp& stamp, std::uint8_t* page, std::ptrdiff_t origin) {
   const std::int32_t* offsets = stamp.offsets.data();
   const std::size_t count = stamp.offsets.size();
   if (stamp.colours.empty()) {
-    const std::uint8_t colour = stamp.colour;
-    for (std::size_t i = 0; i < count; ++i) origin[offsets[i]] = colour;
+    setPixelRun(page, origin, offsets, 0, count, stamp.colour);
     return;
   }
   const std::uint8_t* colours = stamp.colours.data();
-  for (std::size_t i = 0; i < count; ++i) origin[offsets[i]] = colours[i];
+  for (std::size_t i = 0; i < count; ++i) page[origin + offsets[i]] = colours[i];
 }
 
 // Only the pixels on the page, as a clipped line sets them. A stamp sorted into rows skips the
@@ -710,21 +727,25 @@ void Display::setStampPixelsClipped(const MacroStamp& stamp, std::uint8_t* page,
   const int lastRow = std::min(stamp.bottom, screenHeight - 1 - y);
   const std::uint16_t* starts = stamp.rowStarts.data() - stamp.top;
   const std::ptrdiff_t origin = std::ptrdiff_t{y} * width + x;
+  const std::int32_t* offsets = stamp.offsets.data();
   if (x + stamp.left >= 0 && x + stamp.right < width) {
     // Whole rows: the pixels of the rows on the page are one run of the stamp's offsets.
-    const std::int32_t* offsets = stamp.offsets.data();
-    for (std::size_t i = starts[firstRow]; i < starts[lastRow + 1]; ++i) {
-      page[origin + offsets[i]] = stamp.colour;
-    }
+    setPixelRun(page, origin, offsets, starts[firstRow], starts[lastRow + 1], stamp.colour);
     return;
   }
   const std::int16_t* steps = stamp.steps.data();
+  const bool crossesLeft = x + stamp.left < 0;
+  const bool crossesRight = x + stamp.right >= width;
   for (int row = firstRow; row <= lastRow; ++row) {
-    std::size_t i = starts[row];
-    const std::size_t end = starts[row + 1];
-    while (i < end && x + steps[2 * i] < 0) ++i;
-    const std::ptrdiff_t rowOrigin = std::ptrdiff_t{y + row} * width + x;
-    for (; i < end && x + steps[2 * i] < width; ++i) page[rowOrigin + steps[2 * i]] = stamp.colour;
+    std::size_t begin = starts[row];
+    std::size_t end = starts[row + 1];
+    if (crossesLeft) {
+      while (begin < end && x + steps[2 * begin] < 0) ++begin;
+    }
+    if (crossesRight) {
+      while (end > begin && x + steps[2 * (end - 1)] >= width) --end;
+    }
+    setPixelRun(page, origin, offsets, begin, end, stamp.colour);
   }
 }
 
