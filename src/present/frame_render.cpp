@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "present/status_line.h"
@@ -18,17 +19,25 @@ constexpr std::string_view shipShape = "S8 C3 BM+3,0 M-0,-2 M-6,+2 M+6,+2 M+0,-2
 constexpr std::string_view shotShape = "S2 C6 NU1 ND1 NL1 NR1";
 constexpr std::string_view rockOutline = " C5 BM-4,0 M+4,+3 M+4,-3 M-2,-3 M-4,0 M-2,+3";
 
+// std::floor, then the 16-bit integer, without the library's call (the build targets processors
+// without a rounding instruction): the same for every value a 16-bit integer can take.
+std::int16_t floorToInt16(double value) {
+  auto whole = static_cast<std::int32_t>(value);  // toward zero
+  if (static_cast<double>(whole) > value) --whole;
+  return static_cast<std::int16_t>(whole);
+}
+
 // A macro string built in place: a frame builds a dozen and must not touch the heap for them.
 class MacroText {
  public:
   MacroText& text(std::string_view part) {
-    for (char c : part) buffer_[length_++] = c;
+    std::memcpy(buffer_ + length_, part.data(), part.size());
+    length_ += part.size();
     return *this;
   }
   // A value rounded down and taken as a 16-bit integer, written as the game writes numbers.
   MacroText& number(double value) {
-    auto whole = static_cast<std::int16_t>(std::floor(value));
-    length_ += static_cast<std::size_t>(writeIntegerText(whole, buffer_ + length_));
+    length_ += static_cast<std::size_t>(writeIntegerText(floorToInt16(value), buffer_ + length_));
     return *this;
   }
   // A position as number() writes it, held within farOff pixels of the field: a shape drawn

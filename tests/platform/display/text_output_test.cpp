@@ -168,7 +168,7 @@ TEST(NumberFormats, IntegerTextHasNoTrailingBlank) {
 }
 
 TEST(NumberFormats, IntegerTextIsTheSignPositionThenTheDecimalDigits) {
-  for (long value = -70000; value <= 70000; value += 7) {
+  for (long value = -70000; value <= 70000; value += value > -10010 && value < 10010 ? 1 : 7) {
     char out[32];
     const int length = writeIntegerText(value, out);
     const std::string digits = std::to_string(value < 0 ? -value : value);
