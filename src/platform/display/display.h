@@ -45,6 +45,8 @@ struct MacroCommand {
   int b;
 };
 
+struct StampPixel;  // a pixel noted while a stamp is made
+
 class Display {
  public:
   static constexpr int textRows = 25;
@@ -132,9 +134,11 @@ class Display {
   // state, relative to the pen's pixel, and the pen it leaves. Lines are clipped pixel by pixel,
   // so setting the stamp's pixels that lie on the page is the same as carrying out the commands.
   struct MacroStamp {
-    std::vector<std::int32_t> offsets;  // pixel index steps from the pen's pixel, in order
-    std::vector<std::int16_t> steps;    // the same pixels as x, y pairs, for a page edge
-    std::vector<std::uint8_t> colours;  // one per offset, or empty when every pixel is `colour`
+    std::vector<std::int16_t> offsets;  // pixel index steps from the pen's pixel, in order
+    // For several colours: the same pixels as x, y pairs, for a page edge, and their colours.
+    // Empty when every pixel is `colour`.
+    std::vector<std::int16_t> steps;
+    std::vector<std::uint8_t> colours;
     // When every pixel is `colour`, they are sorted by row then column, and row top + r begins
     // at rowStarts[r] (the last entry is their count); else empty.
     std::vector<std::uint16_t> rowStarts;
@@ -168,6 +172,8 @@ class Display {
   static std::uint64_t stampMaskOf(bool readsScale, bool readsTurn, bool readsColour);
   const MacroStamp* stampOf(KeptMacro& entry);
   MacroStamp makeStamp(const KeptMacro& entry);
+  static bool setStampPixelList(MacroStamp& stamp, const std::vector<StampPixel>& pixels,
+                                std::int64_t width, bool sorted);
   bool applyStamp(const MacroStamp& stamp);
   static void setStampPixels(const MacroStamp& stamp, std::uint8_t* page, std::ptrdiff_t origin);
   static void setStampPixelsClipped(const MacroStamp& stamp, std::uint8_t* page, int x, int y,

@@ -70,14 +70,14 @@ class MacroCursor {
 
 using Op = MacroCommand::Op;
 
+}  // namespace
+
 // A pixel a string sets while its stamp is made, relative to the pen's first pixel.
 struct StampPixel {
   std::int64_t x;
   std::int64_t y;
   std::uint8_t colour;
 };
-
-}  // namespace
 
 // Carries out commands on the display's pen and active page. Prefixes B and N live only as long
 // as the string.
@@ -623,7 +623,6 @@ Display::MacroStamp Display::makeStamp(const KeptMacro& entry) {
   // Within these limits the pen is never held at its bounds, here or on the page.
   constexpr std::int64_t reachMax256 = std::int64_t{4096} * 256;
   if (pixels.size() > stampPixelsMax || recorder.reach256() > reachMax256) return stamp;
-  const std::int64_t width = screenMode(mode_).width;
   const bool oneColour = std::all_of(pixels.begin(), pixels.end(), [&](const StampPixel& pixel) {
     return pixel.colour == pixels.front().colour;
   });
@@ -636,17 +635,7 @@ Display::MacroStamp Display::makeStamp(const KeptMacro& entry) {
     pixels.erase(std::unique(pixels.begin(), pixels.end(), same), pixels.end());
     stamp.colour = pixels.empty() ? 0 : pixels.front().colour;
   }
-  for (const StampPixel& pixel : pixels) {
-    stamp.left = std::min(stamp.left, static_cast<int>(pixel.x));
-    stamp.right = std::max(stamp.right, static_cast<int>(pixel.x));
-    stamp.top = std::min(stamp.top, static_cast<int>(pixel.y));
-    stamp.bottom = std::max(stamp.bottom, static_cast<int>(pixel.y));
-    stamp.offsets.push_back(static_cast<std::int32_t>(pixel.y * width + pixel.x));
-    stamp.steps.push_back(static_cast<std::int16_t>(pixel.x));
-    stamp.steps.push_back(static_cast<std::int16_t>(pixel.y));
-    if (!oneColour) stamp.colours.push_back(pixel.colour);
-  }
-  if (oneColour) stamp.rowStarts = rowStartsOf(pixels, stamp.top, stamp.bottom);
+  if (!setStampPixelList(stamp, pixels, screenMode(mode_).width, oneColour)) return MacroStamp{};
   stamp.end = pen;
   stamp.end.x256 -= pen_.x256 & 0xFF;
   stamp.end.y256 -= pen_.y256 & 0xFF;
@@ -655,6 +644,30 @@ Display::MacroStamp Display::makeStamp(const KeptMacro& entry) {
   stamp.setsColour = entry.setsColour;
   stamp.usable = true;
   return stamp;
+}
+
+// Offsets in 16 bits halve the memory a frame's stamps are read from, so that they stay in the
+// cache; a shape whose offsets do not fit (over a hundred rows from its pen) is carried out
+// instead. False then. A stamp of one colour finds a pixel's column from its offset and row, so
+// only a stamp of several colours keeps the columns and rows.
+bool Display::setStampPixelList(MacroStamp& stamp, const std::vector<StampPixel>& pixels,
+                                std::int64_t width, bool sorted) {
+  constexpr std::int64_t offsetMax = 32767;
+  for (const StampPixel& pixel : pixels) {
+    const std::int64_t offset = pixel.y * width + pixel.x;
+    if (offset < -offsetMax || offset > offsetMax) return false;
+    stamp.left = std::min(stamp.left, static_cast<int>(pixel.x));
+    stamp.right = std::max(stamp.right, static_cast<int>(pixel.x));
+    stamp.top = std::min(stamp.top, static_cast<int>(pixel.y));
+    stamp.bottom = std::max(stamp.bottom, static_cast<int>(pixel.y));
+    stamp.offsets.push_back(static_cast<std::int16_t>(offset));
+    if (sorted) continue;
+    stamp.steps.push_back(static_cast<std::int16_t>(pixel.x));
+    stamp.steps.push_back(static_cast<std::int16_t>(pixel.y));
+    stamp.colours.push_back(pixel.colour);
+  }
+  if (sorted) stamp.rowStarts = rowStartsOf(pixels, stamp.top, stamp.bottom);
+  return true;
 }
 
 // False, having changed nothing, when the pen is so far off that the string's moves might be
@@ -690,7 +703,7 @@ namespace {
 // Pixels [begin, end) of a stamp of one colour, at page[origin + offset]. Four at a time: the
 // loop's own steps cost as much as the stores. Held in locals, since the page's bytes may alias
 // anything and fields would be read again per pixel.
-void setPixelRun(std::uint8_t* page, std::ptrdiff_t origin, const std::int32_t* offsets,
+void setPixelRun(std::uint8_t* page, std::ptrdiff_t origin, const std::int16_t* offsets,
                  std::size_t begin, std::size_t end, std::uint8_t colour) {
   std::size_t i = begin;
   for (; i + 4 <= end; i += 4) {
@@ -705,7 +718,7 @@ void setPixelRun(std::uint8_t* page, std::ptrdiff_t origin, const std::int32_t* 
 }  // namespace
 
 void Display::setStampPixels(const MacroStamp& stamp, std::uint8_t* page, std::ptrdiff_t origin) {
-  const std::int32_t* offsets = stamp.offsets.data();
+  const std::int16_t* offsets = stamp.offsets.data();
   const std::size_t count = stamp.offsets.size();
   if (stamp.colours.empty()) {
     setPixelRun(page, origin, offsets, 0, count, stamp.colour);
@@ -727,23 +740,23 @@ void Display::setStampPixelsClipped(const MacroStamp& stamp, std::uint8_t* page,
   const int lastRow = std::min(stamp.bottom, screenHeight - 1 - y);
   const std::uint16_t* starts = stamp.rowStarts.data() - stamp.top;
   const std::ptrdiff_t origin = std::ptrdiff_t{y} * width + x;
-  const std::int32_t* offsets = stamp.offsets.data();
+  const std::int16_t* offsets = stamp.offsets.data();
   if (x + stamp.left >= 0 && x + stamp.right < width) {
     // Whole rows: the pixels of the rows on the page are one run of the stamp's offsets.
     setPixelRun(page, origin, offsets, starts[firstRow], starts[lastRow + 1], stamp.colour);
     return;
   }
-  const std::int16_t* steps = stamp.steps.data();
   const bool crossesLeft = x + stamp.left < 0;
   const bool crossesRight = x + stamp.right >= width;
   for (int row = firstRow; row <= lastRow; ++row) {
     std::size_t begin = starts[row];
     std::size_t end = starts[row + 1];
+    const int rowOffset = row * width;  // a pixel's column is its offset less this
     if (crossesLeft) {
-      while (begin < end && x + steps[2 * begin] < 0) ++begin;
+      while (begin < end && x + offsets[begin] - rowOffset < 0) ++begin;
     }
     if (crossesRight) {
-      while (end > begin && x + steps[2 * (end - 1)] >= width) --end;
+      while (end > begin && x + offsets[end - 1] - rowOffset >= width) --end;
     }
     setPixelRun(page, origin, offsets, begin, end, stamp.colour);
   }
