@@ -8,7 +8,6 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace vex {
@@ -135,13 +134,10 @@ class Display {
   // so setting the stamp's pixels that lie on the page is the same as carrying out the commands.
   struct MacroStamp {
     std::vector<std::int16_t> offsets;  // pixel index steps from the pen's pixel, in order
-    // For several colours: the same pixels as x, y pairs, for a page edge, and their colours.
-    // Empty when every pixel is `colour`.
+    // Unless sorted, the same pixels as x, y pairs, for a page edge.
     std::vector<std::int16_t> steps;
-    std::vector<std::uint8_t> colours;
-    // When every pixel is `colour`, they are sorted by row then column, and row top + r begins
-    // at rowStarts[r] (the last entry is their count); else empty.
-    std::vector<std::uint16_t> rowStarts;
+    std::vector<std::uint8_t> colours;  // one per offset, or empty when every pixel is `colour`
+    bool sorted = false;                // one colour, the offsets ascending
     std::uint8_t colour = 0;
     int left = 0, right = 0, top = 0, bottom = 0;  // the pixels' extent, the pen's pixel included
     PenState end;                                  // x256 and y256 relative to the start
@@ -152,28 +148,39 @@ class Display {
   static constexpr std::size_t stampPixelsMax = 4096;  // a larger shape is not worth keeping
   static constexpr std::size_t stampPixelsPerMacro = std::size_t{1} << 18;  // bounds the memory
 
+  struct StampSlot {
+    std::uint64_t key = 0;
+    std::uint32_t index = 0;  // 1 + the stamp's place among the string's stamps; 0 when free
+  };
+
   // The commands of the strings drawn lately; a frame draws the same shape strings every time.
   struct KeptMacro {
     std::string text;
+    std::uint64_t head = 0;  // headOf(text)
     std::vector<MacroCommand> commands;
     bool stampable = false;       // only relative moves, no fill
     std::uint64_t stampMask = 0;  // the parts of stampKey the string's pixels depend on
     bool setsScale = false, setsTurn = false, setsColour = false;
-    std::unordered_map<std::uint64_t, MacroStamp> stamps;
-    std::size_t stampPixels = 0;  // in all its stamps
+    std::vector<MacroStamp> stamps;     // in the order they were made
+    std::vector<StampSlot> stampSlots;  // a power of two, or none before the first stamp
+    std::size_t stampPixels = 0;        // in all its stamps
     std::uint32_t uses = 0;
     std::uint64_t readOrder = 0;  // when it was read
     bool valid = false;
   };
   static constexpr std::uint32_t keptUsesCap = 1U << 20;
+  static std::uint64_t headOf(std::string_view macro);
   KeptMacro& keptMacro(std::string_view macro, bool& found);
   static constexpr int scaleShift = 0, rotatedShift = 8, angleShift = 9, colourShift = 18;
   static std::uint64_t stampKey(const PenState& pen);
   static std::uint64_t stampMaskOf(bool readsScale, bool readsTurn, bool readsColour);
   const MacroStamp* stampOf(KeptMacro& entry);
+  static StampSlot* stampSlotOf(KeptMacro& entry, std::uint64_t key);
+  static StampSlot* keepStampSlot(KeptMacro& entry, std::uint64_t key);
+  static void forgetStamps(KeptMacro& entry);
   MacroStamp makeStamp(const KeptMacro& entry);
   static bool setStampPixelList(MacroStamp& stamp, const std::vector<StampPixel>& pixels,
-                                std::int64_t width, bool sorted);
+                                std::int64_t width, bool oneColour);
   bool applyStamp(const MacroStamp& stamp);
   static void setStampPixels(const MacroStamp& stamp, std::uint8_t* page, std::ptrdiff_t origin);
   static void setStampPixelsClipped(const MacroStamp& stamp, std::uint8_t* page, int x, int y,

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "platform/characters.h"
@@ -480,10 +481,10 @@ class MacroReader {
 };
 
 // A placement as the game writes it: "B M x,y", then "TA a" for a rock or the ship, each number
-// a blank or a sign then one to five digits, and nothing else. Such a string is new nearly every
-// time it is drawn, so it is read here in one pass and never kept. What this reader does not
-// take (another blank, lower case, a number out of range, anything after it) goes to the full
-// reader, which draws the same or finds the same fault.
+// its sign position (a blank or a sign) then one to five digits, and nothing else. Such a string is
+// new nearly every time it is drawn, so it is read here in one pass and never kept. What this
+// reader does not take (another blank, lower case, a number out of range, anything after it) goes
+// to the full reader, which draws the same or finds the same fault.
 struct Placement {
   MacroCommand move{Op::moveTo, 0, 0};
   bool turns = false;
@@ -517,37 +518,27 @@ class PlacementReader {
     return true;
   }
 
+  // The sign position (a blank or a sign), then one to five digits and no sixth.
   bool number(int& value, int low, int high) {
-    bool negative = false;
-    if (at_ != end_ && (*at_ == ' ' || *at_ == '+' || *at_ == '-')) {
-      negative = *at_ == '-';
-      ++at_;
-    }
-    const char* digits = at_;
-    const char* limit =
-        end_ - at_ > 5 ? at_ + 5 : end_;  // a sixth digit is left to the full reader
+    if (end_ - at_ < 2) return false;
+    const char sign = *at_++;
+    if (sign != ' ' && sign != '-' && sign != '+') return false;
+    const char* limit = end_ - at_ > 5 ? at_ + 5 : end_;
+    auto digit = static_cast<unsigned>(*at_ - '0');
+    if (digit > 9) return false;
     int magnitude = 0;
-    while (at_ != limit && isDigit(*at_)) magnitude = magnitude * 10 + (*at_++ - '0');
-    if (at_ == digits || (at_ != end_ && isDigit(*at_))) return false;
-    value = negative ? -magnitude : magnitude;
+    do {
+      magnitude = magnitude * 10 + static_cast<int>(digit);
+      ++at_;
+    } while (at_ != limit && (digit = static_cast<unsigned>(*at_ - '0')) <= 9);
+    if (at_ != end_ && isDigit(*at_)) return false;
+    value = sign == '-' ? -magnitude : magnitude;
     return value >= low && value <= high;
   }
 
   const char* at_;
   const char* end_;
 };
-
-// Where each row from top to bottom begins among pixels sorted by row, and where the last ends.
-std::vector<std::uint16_t> rowStartsOf(const std::vector<StampPixel>& pixels, int top, int bottom) {
-  std::vector<std::uint16_t> starts;
-  starts.reserve(static_cast<std::size_t>(bottom - top + 2));
-  std::size_t i = 0;
-  for (int row = top; row <= bottom + 1; ++row) {
-    while (i < pixels.size() && pixels[i].y < row) ++i;
-    starts.push_back(static_cast<std::uint16_t>(i));
-  }
-  return starts;
-}
 
 }  // namespace
 
@@ -561,12 +552,23 @@ const Display::Turn& Display::turnOf(int angle) {
   return turn;
 }
 
+// A string's first eight bytes, so that most kept strings it is not are passed over in one
+// comparison: a frame's rock shapes differ only in their third and fourth.
+std::uint64_t Display::headOf(std::string_view macro) {
+  std::uint64_t head = 0;
+  if (!macro.empty())
+    std::memcpy(&head, macro.data(), std::min<std::size_t>(macro.size(), sizeof head));
+  return head;
+}
+
 // A string seen before is found by its text; a new one takes the place of the least used,
 // the oldest among equals, so the strings a frame draws every time stay while its position
 // strings, each drawn once, take turns in the rest.
 Display::KeptMacro& Display::keptMacro(std::string_view macro, bool& found) {
+  const std::uint64_t head = headOf(macro);
   for (KeptMacro& entry : kept_) {
-    if (entry.valid && entry.text.size() == macro.size() && entry.text == macro) {
+    if (entry.head == head && entry.valid && entry.text.size() == macro.size() &&
+        entry.text == macro) {
       if (entry.uses < keptUsesCap) ++entry.uses;
       found = true;
       return entry;
@@ -601,15 +603,48 @@ std::uint64_t Display::stampMaskOf(bool readsScale, bool readsTurn, bool readsCo
 const Display::MacroStamp* Display::stampOf(KeptMacro& entry) {
   if (!entry.stampable) return nullptr;
   const std::uint64_t key = stampKey(pen_) & entry.stampMask;
-  auto found = entry.stamps.find(key);
-  if (found == entry.stamps.end()) {
+  StampSlot* slot = stampSlotOf(entry, key);
+  if (slot == nullptr || slot->index == 0) {
     if (entry.stamps.size() >= stampsPerMacro || entry.stampPixels >= stampPixelsPerMacro) {
       return nullptr;
     }
-    found = entry.stamps.emplace(key, makeStamp(entry)).first;
-    entry.stampPixels += found->second.offsets.size() + found->second.rowStarts.size();
+    const MacroStamp& made = entry.stamps.emplace_back(makeStamp(entry));
+    entry.stampPixels += made.offsets.size() + made.steps.size();
+    slot = keepStampSlot(entry, key);
   }
-  return found->second.usable ? &found->second : nullptr;
+  const MacroStamp& stamp = entry.stamps[slot->index - 1];
+  return stamp.usable ? &stamp : nullptr;
+}
+
+// The stamps of a string are found through a table of keys open to the next free slot, at most
+// half full: one look at a slot, where a node-based map would follow two pointers first.
+Display::StampSlot* Display::stampSlotOf(KeptMacro& entry, std::uint64_t key) {
+  if (entry.stampSlots.empty()) return nullptr;
+  const std::size_t mask = entry.stampSlots.size() - 1;
+  std::size_t at = static_cast<std::size_t>((key * 0x9E3779B97F4A7C15U) >> 32) & mask;
+  while (entry.stampSlots[at].index != 0 && entry.stampSlots[at].key != key) at = (at + 1) & mask;
+  return &entry.stampSlots[at];
+}
+
+// Notes the stamp just made, the last of the string's stamps, under its key.
+Display::StampSlot* Display::keepStampSlot(KeptMacro& entry, std::uint64_t key) {
+  const std::size_t count = entry.stamps.size();
+  if (2 * count > entry.stampSlots.size()) {
+    std::vector<StampSlot> old(std::max<std::size_t>(64, 2 * entry.stampSlots.size()));
+    old.swap(entry.stampSlots);
+    for (const StampSlot& slot : old) {
+      if (slot.index != 0) *stampSlotOf(entry, slot.key) = slot;
+    }
+  }
+  StampSlot* slot = stampSlotOf(entry, key);
+  *slot = StampSlot{key, static_cast<std::uint32_t>(count)};
+  return slot;
+}
+
+void Display::forgetStamps(KeptMacro& entry) {
+  entry.stamps.clear();
+  entry.stampSlots.clear();
+  entry.stampPixels = 0;
 }
 
 Display::MacroStamp Display::makeStamp(const KeptMacro& entry) {
@@ -648,11 +683,15 @@ Display::MacroStamp Display::makeStamp(const KeptMacro& entry) {
 
 // Offsets in 16 bits halve the memory a frame's stamps are read from, so that they stay in the
 // cache; a shape whose offsets do not fit (over a hundred rows from its pen) is carried out
-// instead. False then. A stamp of one colour finds a pixel's column from its offset and row, so
-// only a stamp of several colours keeps the columns and rows.
+// instead. False then. A stamp of one colour no wider than half the page either side of its pen
+// is kept sorted by offset, which sorts it by row, and finds a pixel's row and column from its
+// offset alone; any other keeps each pixel's column and row too.
 bool Display::setStampPixelList(MacroStamp& stamp, const std::vector<StampPixel>& pixels,
-                                std::int64_t width, bool sorted) {
+                                std::int64_t width, bool oneColour) {
   constexpr std::int64_t offsetMax = 32767;
+  stamp.sorted = oneColour && std::all_of(pixels.begin(), pixels.end(), [&](const StampPixel& p) {
+                   return 2 * p.x >= -width && 2 * p.x < width;
+                 });
   for (const StampPixel& pixel : pixels) {
     const std::int64_t offset = pixel.y * width + pixel.x;
     if (offset < -offsetMax || offset > offsetMax) return false;
@@ -661,12 +700,11 @@ bool Display::setStampPixelList(MacroStamp& stamp, const std::vector<StampPixel>
     stamp.top = std::min(stamp.top, static_cast<int>(pixel.y));
     stamp.bottom = std::max(stamp.bottom, static_cast<int>(pixel.y));
     stamp.offsets.push_back(static_cast<std::int16_t>(offset));
-    if (sorted) continue;
+    if (stamp.sorted) continue;
     stamp.steps.push_back(static_cast<std::int16_t>(pixel.x));
     stamp.steps.push_back(static_cast<std::int16_t>(pixel.y));
-    stamp.colours.push_back(pixel.colour);
+    if (!oneColour) stamp.colours.push_back(pixel.colour);
   }
-  if (sorted) stamp.rowStarts = rowStartsOf(pixels, stamp.top, stamp.bottom);
   return true;
 }
 
@@ -728,37 +766,37 @@ void Display::setStampPixels(const MacroStamp& stamp, std::uint8_t* page, std::p
   for (std::size_t i = 0; i < count; ++i) page[origin + offsets[i]] = colours[i];
 }
 
-// Only the pixels on the page, as a clipped line sets them. A stamp sorted into rows skips the
-// rows off the page, and within a row the pixels off it at either end.
+// Only the pixels on the page, as a clipped line sets them. A sorted stamp skips the rows off the
+// page: row r holds the offsets from r * width - width / 2 up to the next row's.
 void Display::setStampPixelsClipped(const MacroStamp& stamp, std::uint8_t* page, int x, int y,
                                     int width) {
-  if (stamp.rowStarts.empty()) {
+  if (!stamp.sorted) {
     setStampPixelsOneByOne(stamp, page, x, y, width);
     return;
   }
   const int firstRow = std::max(stamp.top, -y);
   const int lastRow = std::min(stamp.bottom, screenHeight - 1 - y);
-  const std::uint16_t* starts = stamp.rowStarts.data() - stamp.top;
-  const std::ptrdiff_t origin = std::ptrdiff_t{y} * width + x;
+  const int half = width / 2;
   const std::int16_t* offsets = stamp.offsets.data();
+  const std::int16_t* const all = offsets + stamp.offsets.size();
+  const auto begin =
+      static_cast<std::size_t>(std::lower_bound(offsets, all, firstRow * width - half) - offsets);
+  const auto end = static_cast<std::size_t>(
+      std::lower_bound(offsets, all, (lastRow + 1) * width - half) - offsets);
+  const std::ptrdiff_t origin = std::ptrdiff_t{y} * width + x;
   if (x + stamp.left >= 0 && x + stamp.right < width) {
-    // Whole rows: the pixels of the rows on the page are one run of the stamp's offsets.
-    setPixelRun(page, origin, offsets, starts[firstRow], starts[lastRow + 1], stamp.colour);
+    setPixelRun(page, origin, offsets, begin, end, stamp.colour);  // whole rows
     return;
   }
-  const bool crossesLeft = x + stamp.left < 0;
-  const bool crossesRight = x + stamp.right >= width;
-  for (int row = firstRow; row <= lastRow; ++row) {
-    std::size_t begin = starts[row];
-    std::size_t end = starts[row + 1];
-    const int rowOffset = row * width;  // a pixel's column is its offset less this
-    if (crossesLeft) {
-      while (begin < end && x + offsets[begin] - rowOffset < 0) ++begin;
+  int row = firstRow;
+  int nextRow = (row + 1) * width - half;  // where the next row's offsets begin
+  for (std::size_t i = begin; i < end; ++i) {
+    while (offsets[i] >= nextRow) {
+      ++row;
+      nextRow += width;
     }
-    if (crossesRight) {
-      while (end > begin && x + offsets[end - 1] - rowOffset >= width) --end;
-    }
-    setPixelRun(page, origin, offsets, begin, end, stamp.colour);
+    const int column = x + offsets[i] - row * width;
+    if (column >= 0 && column < width) page[origin + offsets[i]] = stamp.colour;
   }
 }
 
@@ -839,11 +877,11 @@ void Display::drawMacro(std::string_view macro) {
   }
   entry.valid = false;  // until the whole string has been read
   entry.commands.clear();
-  entry.stamps.clear();
-  entry.stampPixels = 0;
+  forgetStamps(entry);
   MacroInterpreter interpreter(*this);
   MacroReader(macro, screenMode(mode_).maxColour, interpreter, entry.commands).run();
   entry.text.assign(macro);
+  entry.head = headOf(macro);
   entry.stampable = isStampable(entry.commands);
   const PenUse use = penUseOf(entry.commands);
   entry.stampMask = stampMaskOf(use.readsScale, use.readsTurn, use.readsColour);
@@ -881,8 +919,7 @@ void Display::forgetKeptMacros() {
   for (KeptMacro& entry : kept_) {
     entry.valid = false;
     entry.uses = 0;
-    entry.stamps.clear();
-    entry.stampPixels = 0;
+    forgetStamps(entry);
   }
 }
 
