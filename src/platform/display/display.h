@@ -151,6 +151,7 @@ class Display {
   struct StampSlot {
     std::uint64_t key = 0;
     std::uint32_t index = 0;  // 1 + the stamp's place among the string's stamps; 0 when free
+    const std::int16_t* pixels = nullptr;  // the stamp's offsets
   };
 
   // The commands of the strings drawn lately; a frame draws the same shape strings every time.

@@ -612,6 +612,10 @@ const Display::MacroStamp* Display::stampOf(KeptMacro& entry) {
     entry.stampPixels += made.offsets.size() + made.steps.size();
     slot = keepStampSlot(entry, key);
   }
+  // The pixels are fetched while the stamp's other fields are: both are seldom in the nearest
+  // cache, as a frame draws each rock at a new angle.
+  __builtin_prefetch(slot->pixels);
+  __builtin_prefetch(slot->pixels + 32);
   const MacroStamp& stamp = entry.stamps[slot->index - 1];
   return stamp.usable ? &stamp : nullptr;
 }
@@ -637,7 +641,7 @@ Display::StampSlot* Display::keepStampSlot(KeptMacro& entry, std::uint64_t key) 
     }
   }
   StampSlot* slot = stampSlotOf(entry, key);
-  *slot = StampSlot{key, static_cast<std::uint32_t>(count)};
+  *slot = StampSlot{key, static_cast<std::uint32_t>(count), entry.stamps.back().offsets.data()};
   return slot;
 }
 
