@@ -783,10 +783,12 @@ void Display::setStampPixelsClipped(const MacroStamp& stamp, std::uint8_t* page,
   const int half = width / 2;
   const std::int16_t* offsets = stamp.offsets.data();
   const std::int16_t* const all = offsets + stamp.offsets.size();
-  const auto begin =
-      static_cast<std::size_t>(std::lower_bound(offsets, all, firstRow * width - half) - offsets);
-  const auto end = static_cast<std::size_t>(
-      std::lower_bound(offsets, all, (lastRow + 1) * width - half) - offsets);
+  const std::int16_t* from =
+      firstRow == stamp.top ? offsets : std::lower_bound(offsets, all, firstRow * width - half);
+  const std::int16_t* to =
+      lastRow == stamp.bottom ? all : std::lower_bound(from, all, (lastRow + 1) * width - half);
+  const auto begin = static_cast<std::size_t>(from - offsets);
+  const auto end = static_cast<std::size_t>(to - offsets);
   const std::ptrdiff_t origin = std::ptrdiff_t{y} * width + x;
   if (x + stamp.left >= 0 && x + stamp.right < width) {
     setPixelRun(page, origin, offsets, begin, end, stamp.colour);  // whole rows
