@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/display/display.h"
@@ -104,6 +105,42 @@ TEST(MacroStamps, KeptShapesDrawAsReadAfreshAnywhere) {
     fresh.drawMacro(shape);
     expectSamePen(kept.pen(), fresh.pen(), what);
     ASSERT_TRUE(std::ranges::equal(kept.pagePixels(0), fresh.pagePixels(0))) << what;
+  }
+}
+
+// A number as the game writes it: a blank or a minus, then the digits.
+std::string gameNumber(int value) {
+  char text[8];
+  return std::string(text, static_cast<std::size_t>(writeIntegerText(value, text)));
+}
+
+// A rock as the game draws it, at every third angle and each size, wholly on the page, across
+// each side and corner and wholly off it (a place left of the page is a move from the pen, by
+// the sign rule, as in the game).
+TEST(MacroStamps, RocksAtEveryAngleAcrossEveryEdgeDrawAsReadAfresh) {
+  const std::vector<std::pair<int, int>> places = {
+      {160, 100}, {-30, 100}, {2, 60},    {8, 180},  {318, 140}, {345, 20},   {100, -25},
+      {200, 4},   {60, 196},  {250, 222}, {-12, -9}, {331, 207}, {500, -300},
+  };
+  Display kept = playScreen();
+  for (int size : {10, 20, 30}) {
+    const std::string shape =
+        "S" + std::to_string(size) + " C5 BM-4,0 M+4,+3 M+4,-3 M-2,-3 M-4,0 M-2,+3";
+    for (int angle = 0; angle <= 360; angle += 3) {
+      for (const auto& [x, y] : places) {
+        const std::string place =
+            "B M" + gameNumber(x) + "," + gameNumber(y) + "TA" + gameNumber(angle);
+        kept.clearScreen();
+        kept.drawMacro(place);
+        kept.drawMacro(shape);
+        Display fresh = playScreen();
+        fresh.drawMacro(place);
+        fresh.drawMacro(shape);
+        const std::string what = place + " then " + shape;
+        expectSamePen(kept.pen(), fresh.pen(), what);
+        ASSERT_TRUE(std::ranges::equal(kept.pagePixels(0), fresh.pagePixels(0))) << what;
+      }
+    }
   }
 }
 
