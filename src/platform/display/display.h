@@ -138,6 +138,10 @@ class Display {
     std::vector<std::int16_t> steps;
     std::vector<std::uint8_t> colours;  // one per offset, or empty when every pixel is `colour`
     bool sorted = false;                // one colour, the offsets ascending
+    // When sorted, the offsets again by column, and where column left + c of them begins (the
+    // last entry is their count).
+    std::vector<std::int16_t> byColumn;
+    std::vector<std::uint16_t> columnStarts;
     std::uint8_t colour = 0;
     int left = 0, right = 0, top = 0, bottom = 0;  // the pixels' extent, the pen's pixel included
     PenState end;                                  // x256 and y256 relative to the start
@@ -182,6 +186,7 @@ class Display {
   MacroStamp makeStamp(const KeptMacro& entry);
   static bool setStampPixelList(MacroStamp& stamp, const std::vector<StampPixel>& pixels,
                                 std::int64_t width, bool oneColour);
+  static void setColumnOrder(MacroStamp& stamp, std::vector<StampPixel> pixels, std::int64_t width);
   bool applyStamp(const MacroStamp& stamp);
   static void setStampPixels(const MacroStamp& stamp, std::uint8_t* page, std::ptrdiff_t origin);
   static void setStampPixelsClipped(const MacroStamp& stamp, std::uint8_t* page, int x, int y,

@@ -609,7 +609,8 @@ const Display::MacroStamp* Display::stampOf(KeptMacro& entry) {
       return nullptr;
     }
     const MacroStamp& made = entry.stamps.emplace_back(makeStamp(entry));
-    entry.stampPixels += made.offsets.size() + made.steps.size();
+    entry.stampPixels +=
+        made.offsets.size() + made.steps.size() + made.byColumn.size() + made.columnStarts.size();
     slot = keepStampSlot(entry, key);
   }
   // The pixels are fetched while the stamp's other fields are: both are seldom in the nearest
@@ -709,7 +710,25 @@ bool Display::setStampPixelList(MacroStamp& stamp, const std::vector<StampPixel>
     stamp.steps.push_back(static_cast<std::int16_t>(pixel.y));
     if (!oneColour) stamp.colours.push_back(pixel.colour);
   }
+  if (stamp.sorted) setColumnOrder(stamp, pixels, width);
   return true;
+}
+
+// The same offsets by column, and where each column begins: a stamp across only the page's left
+// or right side then sets one run of them, as a stamp wholly on the page does.
+void Display::setColumnOrder(MacroStamp& stamp, std::vector<StampPixel> pixels,
+                             std::int64_t width) {
+  std::sort(pixels.begin(), pixels.end(), [](const StampPixel& a, const StampPixel& b) {
+    return a.x < b.x || (a.x == b.x && a.y < b.y);
+  });
+  std::size_t i = 0;
+  for (int column = stamp.left; column <= stamp.right + 1; ++column) {
+    while (i < pixels.size() && pixels[i].x < column) ++i;
+    stamp.columnStarts.push_back(static_cast<std::uint16_t>(i));
+  }
+  for (const StampPixel& pixel : pixels) {
+    stamp.byColumn.push_back(static_cast<std::int16_t>(pixel.y * width + pixel.x));
+  }
 }
 
 // False, having changed nothing, when the pen is so far off that the string's moves might be
@@ -770,12 +789,22 @@ void Display::setStampPixels(const MacroStamp& stamp, std::uint8_t* page, std::p
   for (std::size_t i = 0; i < count; ++i) page[origin + offsets[i]] = colours[i];
 }
 
-// Only the pixels on the page, as a clipped line sets them. A sorted stamp skips the rows off the
-// page: row r holds the offsets from r * width - width / 2 up to the next row's.
+// Only the pixels on the page, as a clipped line sets them. A sorted stamp across a side only sets
+// its columns on the page; else it skips the rows off the page, row r holding the offsets from
+// r * width - width / 2 up to the next row's.
 void Display::setStampPixelsClipped(const MacroStamp& stamp, std::uint8_t* page, int x, int y,
                                     int width) {
   if (!stamp.sorted) {
     setStampPixelsOneByOne(stamp, page, x, y, width);
+    return;
+  }
+  const std::ptrdiff_t origin = std::ptrdiff_t{y} * width + x;
+  if (y + stamp.top >= 0 && y + stamp.bottom < screenHeight) {  // across a side only
+    const int firstColumn = std::max(stamp.left, -x);
+    const int lastColumn = std::min(stamp.right, width - 1 - x);
+    const std::uint16_t* starts = stamp.columnStarts.data() - stamp.left;
+    setPixelRun(page, origin, stamp.byColumn.data(), starts[firstColumn], starts[lastColumn + 1],
+                stamp.colour);
     return;
   }
   const int firstRow = std::max(stamp.top, -y);
@@ -789,7 +818,6 @@ void Display::setStampPixelsClipped(const MacroStamp& stamp, std::uint8_t* page,
       lastRow == stamp.bottom ? all : std::lower_bound(from, all, (lastRow + 1) * width - half);
   const auto begin = static_cast<std::size_t>(from - offsets);
   const auto end = static_cast<std::size_t>(to - offsets);
-  const std::ptrdiff_t origin = std::ptrdiff_t{y} * width + x;
   if (x + stamp.left >= 0 && x + stamp.right < width) {
     setPixelRun(page, origin, offsets, begin, end, stamp.colour);  // whole rows
     return;
