@@ -305,11 +305,9 @@ void Display::copyPage(int source, int destination) {
   copyOf_[from] = destination;
 }
 
-// A page that owes a copy gets it now.
-void Display::materialise(int page) {
+void Display::makeOwedCopy(int page) {
   const auto to = static_cast<std::size_t>(page);
   const int owed = copyOf_[to];
-  if (owed == noCopy) return;
   const auto from = static_cast<std::size_t>(owed);
   std::memcpy(pixels_[to].data(), pixels_[from].data(), pixels_[from].size());
   std::memcpy(cells_[to].data(), cells_[from].data(), cells_[from].size() * sizeof(TextCell));

@@ -98,7 +98,11 @@ class Display {
   void scrollWindow();
   void writeCell(int row, int column, std::uint8_t code);
   void checkPage(const char* operation, const char* what, int page) const;
-  void materialise(int page);
+  // A page that owes a copy gets it now; checked inline, as every string drawn asks.
+  void materialise(int page) {
+    if (copyOf_[static_cast<std::size_t>(page)] != noCopy) makeOwedCopy(page);
+  }
+  void makeOwedCopy(int page);
   std::size_t contentOf(int page) const;
 
   int mode_ = 0;

@@ -497,6 +497,7 @@ class PlacementReader {
       : at_(text.data()), end_(text.data() + text.size()) {}
 
   bool read(Placement& placement) {
+    if (at_ == end_ || *at_ != 'B') return false;  // a shape string, at once
     const bool relative = at_ + 3 < end_ && (at_[3] == '+' || at_[3] == '-');
     if (!word("B M") || !number(placement.move.a, -numberMax, numberMax) || !word(",") ||
         !number(placement.move.b, -numberMax, numberMax)) {
