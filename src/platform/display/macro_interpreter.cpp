@@ -524,17 +524,19 @@ class PlacementReader {
     if (end_ - at_ < 2) return false;
     const char sign = *at_++;
     if (sign != ' ' && sign != '-' && sign != '+') return false;
-    const char* limit = end_ - at_ > 5 ? at_ + 5 : end_;
-    auto digit = static_cast<unsigned>(*at_ - '0');
-    if (digit > 9) return false;
-    int magnitude = 0;
-    do {
-      magnitude = magnitude * 10 + static_cast<int>(digit);
-      ++at_;
-    } while (at_ != limit && (digit = static_cast<unsigned>(*at_ - '0')) <= 9);
-    if (at_ != end_ && isDigit(*at_)) return false;
-    value = sign == '-' ? -magnitude : magnitude;
+    const char* const first = at_;
+    unsigned magnitude = 0;  // wraps harmlessly on a run of digits too long to take
+    for (unsigned digit = 0; at_ != end_ && (digit = digitValue(*at_)) <= 9; ++at_) {
+      magnitude = magnitude * 10 + digit;
+    }
+    if (at_ == first || at_ - first > 5) return false;
+    const auto whole = static_cast<int>(magnitude);
+    value = sign == '-' ? -whole : whole;
     return value >= low && value <= high;
+  }
+
+  static unsigned digitValue(char c) {
+    return static_cast<unsigned>(static_cast<unsigned char>(c)) - unsigned{'0'};
   }
 
   const char* at_;
@@ -616,8 +618,10 @@ const Display::MacroStamp* Display::stampOf(KeptMacro& entry) {
   }
   // The pixels are fetched while the stamp's other fields are: both are seldom in the nearest
   // cache, as a frame draws each rock at a new angle.
-  __builtin_prefetch(slot->pixels);
-  __builtin_prefetch(slot->pixels + 32);
+  if (slot->pixels != nullptr) {  // none for a stamp that sets no pixel
+    __builtin_prefetch(slot->pixels);
+    __builtin_prefetch(slot->pixels + 32);
+  }
   const MacroStamp& stamp = entry.stamps[slot->index - 1];
   return stamp.usable ? &stamp : nullptr;
 }
