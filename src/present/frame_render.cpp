@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "platform/display/integer_text.h"
 #include "present/status_line.h"
 
 namespace vex {

@@ -3,8 +3,6 @@
 #include "platform/display/display.h"
 
 #include <algorithm>
-#include <bit>
-#include <charconv>
 #include <cstring>
 #include <stdexcept>
 #include <string>
@@ -336,46 +334,6 @@ const TextCell& Display::cell(int page, int row, int column) const {
 Rgb Display::colourOf(std::uint8_t index) const {
   if (mode_ == 2) return index == 0 ? standardPalette[0] : standardPalette[15];
   return standardPalette[index & 15U];
-}
-
-namespace {
-
-// "00" to "99", so a pair of digits is one look-up.
-constexpr std::array<char, 200> digitPairs = [] {
-  std::array<char, 200> pairs{};
-  for (std::size_t i = 0; i < 100; ++i) {
-    pairs[2 * i] = static_cast<char>('0' + i / 10);
-    pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
-  }
-  return pairs;
-}();
-
-// One to four digits without a loop: every number in a frame's strings has at most four.
-int writeSmallMagnitude(unsigned magnitude, char* out) {
-  if (magnitude < 10) {
-    out[0] = static_cast<char>('0' + magnitude);
-    return 1;
-  }
-  const int length = magnitude < 100 ? 2 : magnitude < 1000 ? 3 : 4;
-  char* pair = out + length - 2;
-  std::memcpy(pair, &digitPairs[2 * (magnitude % 100)], 2);
-  if (length == 3) out[0] = static_cast<char>('0' + magnitude / 100);
-  if (length == 4) std::memcpy(out, &digitPairs[2 * (magnitude / 100)], 2);
-  return length;
-}
-
-}  // namespace
-
-// std::to_chars writes digits a pair at a time, without the library's locale or allocation.
-int writeIntegerText(long value, char* out) {
-  // Through unsigned so the most negative long has a magnitude too.
-  unsigned long magnitude = static_cast<unsigned long>(value);
-  if (value < 0) magnitude = 0UL - magnitude;
-  out[0] = value < 0 ? '-' : ' ';
-  if (magnitude < 10000) return 1 + writeSmallMagnitude(static_cast<unsigned>(magnitude), out + 1);
-  constexpr int digitsMax = 20;
-  const char* end = std::to_chars(out + 1, out + 1 + digitsMax, magnitude).ptr;
-  return static_cast<int>(end - out);
 }
 
 }  // namespace vex

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/display/integer_text.h"
+
 namespace vex {
 
 struct TextCell {
@@ -206,10 +208,5 @@ class Display {
 
 // The 16-colour palette, index 0 to 15, as the screenshots write it.
 extern const std::array<Rgb, 16> standardPalette;
-
-// A number as the game's strings write it: sign position then digits, no trailing blank
-// (" 160", "-3"). Writes into out, returns the length; out needs 7 chars for any int16
-// value and 21 for any long. Never allocates.
-int writeIntegerText(long value, char* out);
 
 }  // namespace vex
