@@ -2,6 +2,7 @@
 #include "sim/collisions.h"
 
 #include <cmath>
+#include <span>
 
 #include "cues/cues.h"
 #include "sim/arithmetic.h"
@@ -10,11 +11,6 @@
 
 namespace vex {
 namespace {
-
-// Edges are inside; the box leaves out the point's own radius.
-bool insideBox(double point, float centre, std::int16_t size) {
-  return !(point < wide(centre) - size || point > wide(centre) + size);
-}
 
 // Rounds in the default mode, half to even: 6.5 gives 6, 7.5 gives 8.
 std::int16_t roundedOffset(float point, float centre) {
@@ -29,11 +25,20 @@ void resetShip(GameState& s) {
   s.shipVY = 0;
 }
 
+// testShotHit for each active shot in turn, with the rock's box worked out before.
+void shotsAgainstRock(Game& game, std::span<ShotRecord, shotSlots> shots, RockRecord& rock,
+                      const RockBox& box) {
+  for (ShotRecord& shot : shots) {
+    if (shot.active == 1 && box.holds(shot.x, shot.y) &&
+        touchesRockInItsBox(shot.x, shot.y, rock, shot.radius)) {
+      shotHitsRock(game, shot, rock);
+    }
+  }
+}
+
 }  // namespace
 
-bool touchesRock(float pointX, float pointY, const RockRecord& rock, std::int16_t radius) {
-  if (!insideBox(wide(pointX), rock.x, rock.size)) return false;
-  if (!insideBox(wide(pointY), rock.y, rock.size)) return false;
+bool touchesRockInItsBox(float pointX, float pointY, const RockRecord& rock, std::int16_t radius) {
   const std::int16_t dX = roundedOffset(pointX, rock.x);
   const std::int16_t dY = roundedOffset(pointY, rock.y);
   const auto distance = static_cast<std::int16_t>(dX * dX + dY * dY);
@@ -51,27 +56,33 @@ void checkLivesLeft(Game& game) {
 void stepCollisions(Game& game) {
   GameState& s = game.state;
   const int count = s.level + 3;
+  const std::span<ShotRecord> shots = s.shotTable.entries();
   for (int rock = 1; rock <= count; ++rock) {
-    if (s.rockTable[rock].active != 1) continue;
-    for (int shot = 1; shot <= shotSlots; ++shot) {
-      if (s.shotTable[shot].active == 1) {
-        testShotHit(game, static_cast<std::int16_t>(shot), static_cast<std::int16_t>(rock));
+    RockRecord& rockRecord = s.rockTable[rock];
+    if (rockRecord.active != 1) continue;
+    const RockBox box(rockRecord);  // it stays as it is when the rock is hit
+    if (shots.size() >= shotSlots) {
+      shotsAgainstRock(game, shots.first<shotSlots>(), rockRecord, box);
+    } else {  // a table short of slots fails at the first slot it lacks
+      for (int shot = 1; shot <= shotSlots; ++shot) {
+        if (s.shotTable[shot].active == 1) {
+          testShotHit(game, static_cast<std::int16_t>(shot), static_cast<std::int16_t>(rock));
+        }
       }
     }
-    if (s.shipPresent == 1) testShipHit(game, static_cast<std::int16_t>(rock));
+    if (s.shipPresent == 1 && box.holds(s.shipX, s.shipY)) {
+      testShipHit(game, static_cast<std::int16_t>(rock));
+    }
   }
 }
 
-void testShotHit(Game& game, std::int16_t shot, std::int16_t rock) {
+void shotHitsRock(Game& game, ShotRecord& shot, RockRecord& rock) {
   GameState& s = game.state;
-  ShotRecord& shotRecord = s.shotTable[shot];
-  RockRecord& rockRecord = s.rockTable[rock];
-  if (!touchesRock(shotRecord.x, shotRecord.y, rockRecord, shotRecord.radius)) return;
-  rockRecord.active = 0;
+  rock.active = 0;
   game.platform.sound.playMacro(cueRockHit);
   s.score += pointsPerRock;
   s.bonusPoints = static_cast<std::int16_t>(s.bonusPoints + pointsPerRock);
-  shotRecord.active = 0;
+  shot.active = 0;
 }
 
 // The ship is back at its start within the same call, so later rocks of the pass meet it there.
