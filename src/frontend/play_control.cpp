@@ -28,6 +28,8 @@ void PlayControl::betweenFrames(int frame, bool playOver) {
     host_.pumpEvents();  // unseen, but closing the window still ends the program
     return;
   }
+  // A rushed replay can end with the key still held: say where it got all the same.
+  if (playOver && fastForward_) setFastForward(false);
   host_.present(noticeText());
   if (!fastForward_ && !paused_) host_.pace();
   host_.pumpEvents();

@@ -143,6 +143,7 @@ TEST(Harness, TracesFrameZeroWithTheTitleCuesAndPlacedRocks) {
     rig.send({0x39});
     rig.cues.playMacro("MB L64 O2 C O1 F");
     rig.frame();
+    ASSERT_TRUE(rig.harness->writeOutputs(nullptr));
   }
   std::istringstream lines(readFile(*options.tracePath));
   std::string first;

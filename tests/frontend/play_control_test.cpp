@@ -72,6 +72,13 @@ TEST(PlayControl, FastForwardSkipsPacingAndSilencesWhileHeld) {
   EXPECT_FALSE(host.rushed);
   EXPECT_EQ(host.reports, (std::vector<std::string>{"fast-forwarded to frame 3"}));
 
+  ScriptedHost endHost;  // the replay ends while the key is held
+  PlayControl ending(replaySetup(), endHost);
+  ending.setFastForward(true);
+  ending.betweenFrames(9, true);
+  EXPECT_EQ(endHost.reports, (std::vector<std::string>{"fast-forwarded to frame 9"}));
+  EXPECT_FALSE(endHost.rushed);
+
   ScriptedHost playHost;
   PlayControl play({}, playHost);
   play.setFastForward(true);  // not in play: the game's own pace stands

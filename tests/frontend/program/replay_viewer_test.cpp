@@ -91,6 +91,7 @@ std::string replayTrace(const std::string& tracePath, ViewerRun* viewer) {
   });
   runGame(game);
   harness.programEnds();
+  EXPECT_TRUE(harness.writeOutputs(nullptr));
   if (viewer != nullptr) {
     for (const std::string& entry : host.log) {
       if (entry.starts_with("present:")) viewer->notices.push_back(entry.substr(8));
