@@ -3,6 +3,7 @@
 #include "platform/display/display.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <stdexcept>
 #include <string>
