@@ -158,11 +158,22 @@ class Display {
   static constexpr std::size_t stampPixelsMax = 4096;  // a larger shape is not worth keeping
   static constexpr std::size_t stampPixelsPerMacro = std::size_t{1} << 18;  // bounds the memory
 
-  struct StampSlot {
+  // A stamp's key, and a copy of what drawing it wholly on the page reads, in one cache line:
+  // a frame draws each rock at a new angle, so its stamp is seldom in the nearest cache, and
+  // one line fetched is cheaper than the slot's and then the stamp's.
+  struct alignas(64) StampSlot {
     std::uint64_t key = 0;
     std::uint32_t index = 0;  // 1 + the stamp's place among the string's stamps; 0 when free
+    std::uint32_t count = 0;  // of its offsets
     const std::int16_t* pixels = nullptr;  // the stamp's offsets
+    std::int16_t left = 0, right = 0, top = 0, bottom = 0;
+    std::int32_t endX256 = 0, endY256 = 0;
+    std::int16_t endAngle = 0;
+    std::uint8_t endScale = 0, endColour = 0, colour = 0;
+    bool usable = false, oneColour = false, endRotated = false;
+    bool setsScale = false, setsTurn = false, setsColour = false;
   };
+  static StampSlot slotFor(std::uint64_t key, std::uint32_t index, const MacroStamp& stamp);
 
   // The commands of the strings drawn lately; a frame draws the same shape strings every time.
   struct KeptMacro {
@@ -185,7 +196,7 @@ class Display {
   static constexpr int scaleShift = 0, rotatedShift = 8, angleShift = 9, colourShift = 18;
   static std::uint64_t stampKey(const PenState& pen);
   static std::uint64_t stampMaskOf(bool readsScale, bool readsTurn, bool readsColour);
-  const MacroStamp* stampOf(KeptMacro& entry);
+  const StampSlot* stampOf(KeptMacro& entry);
   static StampSlot* stampSlotOf(KeptMacro& entry, std::uint64_t key);
   static StampSlot* keepStampSlot(KeptMacro& entry, std::uint64_t key);
   static void forgetStamps(KeptMacro& entry);
@@ -193,7 +204,7 @@ class Display {
   static bool setStampPixelList(MacroStamp& stamp, const std::vector<StampPixel>& pixels,
                                 std::int64_t width, bool oneColour);
   static void setColumnOrder(MacroStamp& stamp, std::vector<StampPixel> pixels, std::int64_t width);
-  bool applyStamp(const MacroStamp& stamp);
+  bool applyStamp(const StampSlot& slot, const KeptMacro& entry);
   static void setStampPixels(const MacroStamp& stamp, std::uint8_t* page, std::ptrdiff_t origin);
   static void setStampPixelsClipped(const MacroStamp& stamp, std::uint8_t* page, int x, int y,
                                     int width);

@@ -2,6 +2,7 @@
 // A string is read into commands as it is carried out; the commands of a string drawn often
 // are kept, so drawing it again carries them out without reading it again.
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -567,11 +568,37 @@ std::uint64_t Display::headOf(std::string_view macro) {
 // A string seen before is found by its text; a new one takes the place of the least used,
 // the oldest among equals, so the strings a frame draws every time stay while its position
 // strings, each drawn once, take turns in the rest.
+namespace {
+
+// Equal texts of the same length, compared eight bytes at a time inline: a frame looks up its
+// shape strings once for every object, and the library's call costs more than the comparison.
+bool sameBytes(const char* a, const char* b, std::size_t size) {
+  if (size < 8) return std::memcmp(a, b, size) == 0;
+  const auto wordAt = [](const char* at) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, at, sizeof word);
+    return word;
+  };
+  for (std::size_t i = 0; i + 8 < size; i += 8) {
+    if (wordAt(a + i) != wordAt(b + i)) return false;
+  }
+  return wordAt(a + size - 8) == wordAt(b + size - 8);  // the last eight, overlapping
+}
+
+}  // namespace
+
 Display::KeptMacro& Display::keptMacro(std::string_view macro, bool& found) {
   const std::uint64_t head = headOf(macro);
-  for (KeptMacro& entry : kept_) {
-    if (entry.head == head && entry.valid && entry.text.size() == macro.size() &&
-        entry.text == macro) {
+  // Every kept head compared at once, with no branch on where the string is kept: a frame draws
+  // its rocks' sizes in no order.
+  unsigned candidates = 0;
+  for (std::size_t i = 0; i < kept_.size(); ++i) {
+    candidates |= unsigned{kept_[i].head == head} << i;
+  }
+  for (; candidates != 0; candidates &= candidates - 1) {
+    KeptMacro& entry = kept_[static_cast<std::size_t>(std::countr_zero(candidates))];
+    if (entry.valid && entry.text.size() == macro.size() &&
+        sameBytes(entry.text.data(), macro.data(), macro.size())) {
       if (entry.uses < keptUsesCap) ++entry.uses;
       found = true;
       return entry;
@@ -603,7 +630,7 @@ std::uint64_t Display::stampMaskOf(bool readsScale, bool readsTurn, bool readsCo
 }
 
 // The stamp for the pen as it stands, made the first time it is needed; null when there is none.
-const Display::MacroStamp* Display::stampOf(KeptMacro& entry) {
+const Display::StampSlot* Display::stampOf(KeptMacro& entry) {
   if (!entry.stampable) return nullptr;
   const std::uint64_t key = stampKey(pen_) & entry.stampMask;
   StampSlot* slot = stampSlotOf(entry, key);
@@ -616,14 +643,38 @@ const Display::MacroStamp* Display::stampOf(KeptMacro& entry) {
         made.offsets.size() + made.steps.size() + made.byColumn.size() + made.columnStarts.size();
     slot = keepStampSlot(entry, key);
   }
-  // The pixels are fetched while the stamp's other fields are: both are seldom in the nearest
-  // cache, as a frame draws each rock at a new angle.
   if (slot->pixels != nullptr) {  // none for a stamp that sets no pixel
     __builtin_prefetch(slot->pixels);
     __builtin_prefetch(slot->pixels + 32);
   }
-  const MacroStamp& stamp = entry.stamps[slot->index - 1];
-  return stamp.usable ? &stamp : nullptr;
+  return slot->usable ? slot : nullptr;
+}
+
+Display::StampSlot Display::slotFor(std::uint64_t key, std::uint32_t index,
+                                    const MacroStamp& stamp) {
+  StampSlot slot;
+  slot.key = key;
+  slot.index = index;
+  slot.count = static_cast<std::uint32_t>(stamp.offsets.size());
+  slot.pixels = stamp.offsets.data();
+  // A usable stamp's extent and moves lie within its bounds on offsets and reach.
+  slot.left = static_cast<std::int16_t>(stamp.left);
+  slot.right = static_cast<std::int16_t>(stamp.right);
+  slot.top = static_cast<std::int16_t>(stamp.top);
+  slot.bottom = static_cast<std::int16_t>(stamp.bottom);
+  slot.endX256 = stamp.end.x256;
+  slot.endY256 = stamp.end.y256;
+  slot.endAngle = static_cast<std::int16_t>(stamp.end.angle);
+  slot.endScale = static_cast<std::uint8_t>(stamp.end.scale);
+  slot.endColour = static_cast<std::uint8_t>(stamp.end.colour);
+  slot.colour = stamp.colour;
+  slot.usable = stamp.usable;
+  slot.oneColour = stamp.colours.empty();
+  slot.endRotated = stamp.end.rotated;
+  slot.setsScale = stamp.setsScale;
+  slot.setsTurn = stamp.setsTurn;
+  slot.setsColour = stamp.setsColour;
+  return slot;
 }
 
 // The stamps of a string are found through a table of keys open to the next free slot, at most
@@ -647,7 +698,7 @@ Display::StampSlot* Display::keepStampSlot(KeptMacro& entry, std::uint64_t key) 
     }
   }
   StampSlot* slot = stampSlotOf(entry, key);
-  *slot = StampSlot{key, static_cast<std::uint32_t>(count), entry.stamps.back().offsets.data()};
+  *slot = slotFor(key, static_cast<std::uint32_t>(count), entry.stamps.back());
   return slot;
 }
 
@@ -715,7 +766,14 @@ bool Display::setStampPixelList(MacroStamp& stamp, const std::vector<StampPixel>
     stamp.steps.push_back(static_cast<std::int16_t>(pixel.y));
     if (!oneColour) stamp.colours.push_back(pixel.colour);
   }
-  if (stamp.sorted) setColumnOrder(stamp, pixels, width);
+  if (stamp.sorted) {
+    setColumnOrder(stamp, pixels, width);
+    // Whole groups of four, the last pixel repeated: setting a pixel of one colour again
+    // changes nothing, and a stamp on the page then sets its pixels with no loop for the rest.
+    while (!stamp.offsets.empty() && stamp.offsets.size() % 4 != 0) {
+      stamp.offsets.push_back(stamp.offsets.back());
+    }
+  }
   return true;
 }
 
@@ -736,34 +794,6 @@ void Display::setColumnOrder(MacroStamp& stamp, std::vector<StampPixel> pixels,
   }
 }
 
-// False, having changed nothing, when the pen is so far off that the string's moves might be
-// held at the pen's bounds.
-bool Display::applyStamp(const MacroStamp& stamp) {
-  constexpr int farthest = 1 << 20;  // pixels from the origin
-  const int width = screenMode(mode_).width;
-  const int x = pen_.pixelX();
-  const int y = pen_.pixelY();
-  if (std::abs(x) > farthest || std::abs(y) > farthest) return false;
-  std::uint8_t* page = pixels_[static_cast<std::size_t>(activePage_)].data();
-  if (x + stamp.left >= 0 && x + stamp.right < width && y + stamp.top >= 0 &&
-      y + stamp.bottom < screenHeight) {
-    setStampPixels(stamp, page, std::ptrdiff_t{y} * width + x);
-  } else if (x + stamp.right >= 0 && x + stamp.left < width && y + stamp.bottom >= 0 &&
-             y + stamp.top < screenHeight) {
-    setStampPixelsClipped(stamp, page, x, y, width);
-  }
-  // What the string does not set stays as it was, whatever the pen the stamp was made from.
-  pen_.x256 += stamp.end.x256;
-  pen_.y256 += stamp.end.y256;
-  if (stamp.setsScale) pen_.scale = stamp.end.scale;
-  if (stamp.setsTurn) {
-    pen_.rotated = stamp.end.rotated;
-    pen_.angle = stamp.end.angle;
-  }
-  if (stamp.setsColour) pen_.colour = stamp.end.colour;
-  return true;
-}
-
 namespace {
 
 // Pixels [begin, end) of a stamp of one colour, at page[origin + offset]. Four at a time: the
@@ -782,6 +812,40 @@ void setPixelRun(std::uint8_t* page, std::ptrdiff_t origin, const std::int16_t* 
 }
 
 }  // namespace
+
+// False, having changed nothing, when the pen is so far off that the string's moves might be
+// held at the pen's bounds. A stamp wholly on the page is drawn from its slot alone.
+bool Display::applyStamp(const StampSlot& slot, const KeptMacro& entry) {
+  constexpr int farthest = 1 << 20;  // pixels from the origin
+  const int width = screenMode(mode_).width;
+  const int x = pen_.pixelX();
+  const int y = pen_.pixelY();
+  if (std::abs(x) > farthest || std::abs(y) > farthest) return false;
+  std::uint8_t* page = pixels_[static_cast<std::size_t>(activePage_)].data();
+  if (x + slot.left >= 0 && x + slot.right < width && y + slot.top >= 0 &&
+      y + slot.bottom < screenHeight) {
+    const std::ptrdiff_t origin = std::ptrdiff_t{y} * width + x;
+    if (slot.oneColour) {
+      setPixelRun(page, origin, slot.pixels, 0, slot.count, slot.colour);
+    } else {
+      setStampPixels(entry.stamps[slot.index - 1], page, origin);
+    }
+  } else if (x + slot.right >= 0 && x + slot.left < width && y + slot.bottom >= 0 &&
+             y + slot.top < screenHeight) {
+    setStampPixelsClipped(entry.stamps[slot.index - 1], page, x, y, width);
+  }
+  // What the string does not set stays as it was, whatever the pen the stamp was made from.
+  pen_.x256 += slot.endX256;
+  pen_.y256 += slot.endY256;
+  if (slot.setsScale) pen_.scale = slot.endScale;
+  if (slot.setsTurn) {
+    pen_.rotated = slot.endRotated;
+    pen_.angle = slot.endAngle;
+  }
+  if (slot.setsColour) pen_.colour = slot.endColour;
+  return true;
+}
+
 
 void Display::setStampPixels(const MacroStamp& stamp, std::uint8_t* page, std::ptrdiff_t origin) {
   const std::int16_t* offsets = stamp.offsets.data();
@@ -908,8 +972,8 @@ void Display::drawMacro(std::string_view macro) {
   bool found = false;
   KeptMacro& entry = keptMacro(macro, found);
   if (found) {
-    const MacroStamp* stamp = stampOf(entry);
-    if (stamp != nullptr && applyStamp(*stamp)) return;
+    const StampSlot* slot = stampOf(entry);
+    if (slot != nullptr && applyStamp(*slot, entry)) return;
     MacroInterpreter interpreter(*this);
     for (const MacroCommand& command : entry.commands) interpreter.execute(command);
     return;
