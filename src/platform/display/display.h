@@ -139,15 +139,16 @@ class Display {
   // state, relative to the pen's pixel, and the pen it leaves. Lines are clipped pixel by pixel,
   // so setting the stamp's pixels that lie on the page is the same as carrying out the commands.
   struct MacroStamp {
-    std::vector<std::int16_t> offsets;  // pixel index steps from the pen's pixel, in order
+    // Pixel index steps from the pen's pixel, in order; when sorted, then the same pixels again
+    // by column, then where column left + c of those begins (its last entry is their number):
+    // in one block, so that a stamp clipped at a side reads on from the lines just fetched.
+    std::vector<std::int16_t> offsets;
+    std::size_t count = 0;     // of the offsets in order
+    std::size_t distinct = 0;  // of the pixels by column
     // Unless sorted, the same pixels as x, y pairs, for a page edge.
     std::vector<std::int16_t> steps;
     std::vector<std::uint8_t> colours;  // one per offset, or empty when every pixel is `colour`
     bool sorted = false;                // one colour, the offsets ascending
-    // When sorted, the offsets again by column, and where column left + c of them begins (the
-    // last entry is their count).
-    std::vector<std::int16_t> byColumn;
-    std::vector<std::uint16_t> columnStarts;
     std::uint8_t colour = 0;
     int left = 0, right = 0, top = 0, bottom = 0;  // the pixels' extent, the pen's pixel included
     PenState end;                                  // x256 and y256 relative to the start
@@ -164,13 +165,14 @@ class Display {
   struct alignas(64) StampSlot {
     std::uint64_t key = 0;
     std::uint32_t index = 0;  // 1 + the stamp's place among the string's stamps; 0 when free
-    std::uint32_t count = 0;  // of its offsets
+    std::uint16_t count = 0;     // of its offsets in order
+    std::uint16_t distinct = 0;  // of its pixels by column, after them
     const std::int16_t* pixels = nullptr;  // the stamp's offsets
     std::int16_t left = 0, right = 0, top = 0, bottom = 0;
     std::int32_t endX256 = 0, endY256 = 0;
     std::int16_t endAngle = 0;
     std::uint8_t endScale = 0, endColour = 0, colour = 0;
-    bool usable = false, oneColour = false, endRotated = false;
+    bool usable = false, oneColour = false, sorted = false, endRotated = false;
     bool setsScale = false, setsTurn = false, setsColour = false;
   };
   static StampSlot slotFor(std::uint64_t key, std::uint32_t index, const MacroStamp& stamp);
@@ -178,7 +180,6 @@ class Display {
   // The commands of the strings drawn lately; a frame draws the same shape strings every time.
   struct KeptMacro {
     std::string text;
-    std::uint64_t head = 0;  // headOf(text)
     std::vector<MacroCommand> commands;
     bool stampable = false;       // only relative moves, no fill
     std::uint64_t stampMask = 0;  // the parts of stampKey the string's pixels depend on
@@ -206,7 +207,7 @@ class Display {
   static void setColumnOrder(MacroStamp& stamp, std::vector<StampPixel> pixels, std::int64_t width);
   bool applyStamp(const StampSlot& slot, const KeptMacro& entry);
   static void setStampPixels(const MacroStamp& stamp, std::uint8_t* page, std::ptrdiff_t origin);
-  static void setStampPixelsClipped(const MacroStamp& stamp, std::uint8_t* page, int x, int y,
+  static void setSortedStampClipped(const StampSlot& slot, std::uint8_t* page, int x, int y,
                                     int width);
   static void setStampPixelsOneByOne(const MacroStamp& stamp, std::uint8_t* page, int x, int y,
                                      int width);
@@ -214,6 +215,8 @@ class Display {
   // Draws a string of the form the game places every object with, if it is one.
   bool drawPlacement(std::string_view macro);
   std::array<KeptMacro, 8> kept_;
+  // headOf each kept string's text, side by side so that one cache line holds them all.
+  std::array<std::uint64_t, 8> keptHeads_{};
   std::uint64_t keptReads_ = 0;
 };
 

@@ -20,10 +20,30 @@ inline constexpr std::array<char, 200> digitPairs = [] {
   return pairs;
 }();
 
+// 0 to 999 written out, the first digit in the lowest byte and the length in the highest: the
+// numbers of a frame's strings (places on the page, angles, sizes) are nearly all below 1,000,
+// and one look-up writes any of them.
+inline constexpr std::array<std::uint32_t, 1000> textsBelowThousand = [] {
+  std::array<std::uint32_t, 1000> texts{};
+  for (std::uint32_t value = 0; value < 1000; ++value) {
+    const std::uint32_t length = value < 10 ? 1 : value < 100 ? 2 : 3;
+    std::uint32_t text = 0;
+    std::uint32_t rest = value;
+    for (std::uint32_t i = length; i-- > 0; rest /= 10) text |= ('0' + rest % 10) << (8 * i);
+    texts[value] = text | length << 24;
+  }
+  return texts;
+}();
+
 // One to four digits, no leading zeros, with neither a loop nor a branch on the length: the
 // lengths of a frame's numbers vary at random, and each mispredicted branch costs more than the
 // whole. Stores four bytes whatever the length.
 inline int writeSmallMagnitude(unsigned magnitude, char* out) {
+  if (magnitude < 1000) {
+    const std::uint32_t text = textsBelowThousand[magnitude];
+    std::memcpy(out, &text, 4);
+    return static_cast<int>(text >> 24);
+  }
   std::uint32_t digits = 0;  // four digits, the first in the lowest byte
   std::memcpy(&digits, &digitPairs[2 * (magnitude / 100)], 2);
   std::uint16_t low = 0;

@@ -560,8 +560,13 @@ const Display::Turn& Display::turnOf(int angle) {
 // comparison: a frame's rock shapes differ only in their third and fourth.
 std::uint64_t Display::headOf(std::string_view macro) {
   std::uint64_t head = 0;
-  if (!macro.empty())
-    std::memcpy(&head, macro.data(), std::min<std::size_t>(macro.size(), sizeof head));
+  // Eight bytes as one load; a copy of a varying length would be stored in pieces and read back
+  // whole, which the processor cannot forward and waits for.
+  if (macro.size() >= sizeof head) {
+    std::memcpy(&head, macro.data(), sizeof head);
+  } else if (!macro.empty()) {
+    std::memcpy(&head, macro.data(), macro.size());
+  }
   return head;
 }
 
@@ -593,7 +598,7 @@ Display::KeptMacro& Display::keptMacro(std::string_view macro, bool& found) {
   // its rocks' sizes in no order.
   unsigned candidates = 0;
   for (std::size_t i = 0; i < kept_.size(); ++i) {
-    candidates |= unsigned{kept_[i].head == head} << i;
+    candidates |= unsigned{keptHeads_[i] == head} << i;
   }
   for (; candidates != 0; candidates &= candidates - 1) {
     KeptMacro& entry = kept_[static_cast<std::size_t>(std::countr_zero(candidates))];
@@ -640,7 +645,7 @@ const Display::StampSlot* Display::stampOf(KeptMacro& entry) {
     }
     const MacroStamp& made = entry.stamps.emplace_back(makeStamp(entry));
     entry.stampPixels +=
-        made.offsets.size() + made.steps.size() + made.byColumn.size() + made.columnStarts.size();
+        made.offsets.size() + made.steps.size();
     slot = keepStampSlot(entry, key);
   }
   if (slot->pixels != nullptr) {  // none for a stamp that sets no pixel
@@ -655,7 +660,10 @@ Display::StampSlot Display::slotFor(std::uint64_t key, std::uint32_t index,
   StampSlot slot;
   slot.key = key;
   slot.index = index;
-  slot.count = static_cast<std::uint32_t>(stamp.offsets.size());
+  // Within stampPixelsMax, with the groups of four made up.
+  slot.count = static_cast<std::uint16_t>(stamp.count);
+  slot.distinct = static_cast<std::uint16_t>(stamp.distinct);
+  slot.sorted = stamp.sorted;
   slot.pixels = stamp.offsets.data();
   // A usable stamp's extent and moves lie within its bounds on offsets and reach.
   slot.left = static_cast<std::int16_t>(stamp.left);
@@ -767,12 +775,15 @@ bool Display::setStampPixelList(MacroStamp& stamp, const std::vector<StampPixel>
     if (!oneColour) stamp.colours.push_back(pixel.colour);
   }
   if (stamp.sorted) {
-    setColumnOrder(stamp, pixels, width);
     // Whole groups of four, the last pixel repeated: setting a pixel of one colour again
     // changes nothing, and a stamp on the page then sets its pixels with no loop for the rest.
     while (!stamp.offsets.empty() && stamp.offsets.size() % 4 != 0) {
       stamp.offsets.push_back(stamp.offsets.back());
     }
+    stamp.count = stamp.offsets.size();
+    setColumnOrder(stamp, pixels, width);
+  } else {
+    stamp.count = stamp.offsets.size();
   }
   return true;
 }
@@ -784,13 +795,14 @@ void Display::setColumnOrder(MacroStamp& stamp, std::vector<StampPixel> pixels,
   std::sort(pixels.begin(), pixels.end(), [](const StampPixel& a, const StampPixel& b) {
     return a.x < b.x || (a.x == b.x && a.y < b.y);
   });
+  for (const StampPixel& pixel : pixels) {
+    stamp.offsets.push_back(static_cast<std::int16_t>(pixel.y * width + pixel.x));
+  }
+  stamp.distinct = pixels.size();
   std::size_t i = 0;
   for (int column = stamp.left; column <= stamp.right + 1; ++column) {
     while (i < pixels.size() && pixels[i].x < column) ++i;
-    stamp.columnStarts.push_back(static_cast<std::uint16_t>(i));
-  }
-  for (const StampPixel& pixel : pixels) {
-    stamp.byColumn.push_back(static_cast<std::int16_t>(pixel.y * width + pixel.x));
+    stamp.offsets.push_back(static_cast<std::int16_t>(i));  // at most stampPixelsMax
   }
 }
 
@@ -832,7 +844,11 @@ bool Display::applyStamp(const StampSlot& slot, const KeptMacro& entry) {
     }
   } else if (x + slot.right >= 0 && x + slot.left < width && y + slot.bottom >= 0 &&
              y + slot.top < screenHeight) {
-    setStampPixelsClipped(entry.stamps[slot.index - 1], page, x, y, width);
+    if (slot.sorted) {
+      setSortedStampClipped(slot, page, x, y, width);
+    } else {
+      setStampPixelsOneByOne(entry.stamps[slot.index - 1], page, x, y, width);
+    }
   }
   // What the string does not set stays as it was, whatever the pen the stamp was made from.
   pen_.x256 += slot.endX256;
@@ -849,7 +865,7 @@ bool Display::applyStamp(const StampSlot& slot, const KeptMacro& entry) {
 
 void Display::setStampPixels(const MacroStamp& stamp, std::uint8_t* page, std::ptrdiff_t origin) {
   const std::int16_t* offsets = stamp.offsets.data();
-  const std::size_t count = stamp.offsets.size();
+  const std::size_t count = stamp.count;
   if (stamp.colours.empty()) {
     setPixelRun(page, origin, offsets, 0, count, stamp.colour);
     return;
@@ -858,37 +874,34 @@ void Display::setStampPixels(const MacroStamp& stamp, std::uint8_t* page, std::p
   for (std::size_t i = 0; i < count; ++i) page[origin + offsets[i]] = colours[i];
 }
 
-// Only the pixels on the page, as a clipped line sets them. A sorted stamp across a side only sets
-// its columns on the page; else it skips the rows off the page, row r holding the offsets from
-// r * width - width / 2 up to the next row's.
-void Display::setStampPixelsClipped(const MacroStamp& stamp, std::uint8_t* page, int x, int y,
+// Only the pixels on the page, as a clipped line sets them, from the stamp's slot and pixels
+// alone. Across a side only, it sets its columns on the page; else it skips the rows off the
+// page, row r holding the offsets from r * width - width / 2 up to the next row's.
+void Display::setSortedStampClipped(const StampSlot& slot, std::uint8_t* page, int x, int y,
                                     int width) {
-  if (!stamp.sorted) {
-    setStampPixelsOneByOne(stamp, page, x, y, width);
-    return;
-  }
   const std::ptrdiff_t origin = std::ptrdiff_t{y} * width + x;
-  if (y + stamp.top >= 0 && y + stamp.bottom < screenHeight) {  // across a side only
-    const int firstColumn = std::max(stamp.left, -x);
-    const int lastColumn = std::min(stamp.right, width - 1 - x);
-    const std::uint16_t* starts = stamp.columnStarts.data() - stamp.left;
-    setPixelRun(page, origin, stamp.byColumn.data(), starts[firstColumn], starts[lastColumn + 1],
-                stamp.colour);
+  const std::int16_t* offsets = slot.pixels;
+  if (y + slot.top >= 0 && y + slot.bottom < screenHeight) {  // across a side only
+    const int firstColumn = std::max<int>(slot.left, -x);
+    const int lastColumn = std::min<int>(slot.right, width - 1 - x);
+    const std::int16_t* byColumn = offsets + slot.count;
+    const std::int16_t* starts = byColumn + slot.distinct - slot.left;
+    setPixelRun(page, origin, byColumn, static_cast<std::uint16_t>(starts[firstColumn]),
+                static_cast<std::uint16_t>(starts[lastColumn + 1]), slot.colour);
     return;
   }
-  const int firstRow = std::max(stamp.top, -y);
-  const int lastRow = std::min(stamp.bottom, screenHeight - 1 - y);
+  const int firstRow = std::max<int>(slot.top, -y);
+  const int lastRow = std::min<int>(slot.bottom, screenHeight - 1 - y);
   const int half = width / 2;
-  const std::int16_t* offsets = stamp.offsets.data();
-  const std::int16_t* const all = offsets + stamp.offsets.size();
+  const std::int16_t* const all = offsets + slot.count;
   const std::int16_t* from =
-      firstRow == stamp.top ? offsets : std::lower_bound(offsets, all, firstRow * width - half);
+      firstRow == slot.top ? offsets : std::lower_bound(offsets, all, firstRow * width - half);
   const std::int16_t* to =
-      lastRow == stamp.bottom ? all : std::lower_bound(from, all, (lastRow + 1) * width - half);
+      lastRow == slot.bottom ? all : std::lower_bound(from, all, (lastRow + 1) * width - half);
   const auto begin = static_cast<std::size_t>(from - offsets);
   const auto end = static_cast<std::size_t>(to - offsets);
-  if (x + stamp.left >= 0 && x + stamp.right < width) {
-    setPixelRun(page, origin, offsets, begin, end, stamp.colour);  // whole rows
+  if (x + slot.left >= 0 && x + slot.right < width) {
+    setPixelRun(page, origin, offsets, begin, end, slot.colour);  // whole rows
     return;
   }
   int row = firstRow;
@@ -899,7 +912,7 @@ void Display::setStampPixelsClipped(const MacroStamp& stamp, std::uint8_t* page,
       nextRow += width;
     }
     const int column = x + offsets[i] - row * width;
-    if (column >= 0 && column < width) page[origin + offsets[i]] = stamp.colour;
+    if (column >= 0 && column < width) page[origin + offsets[i]] = slot.colour;
   }
 }
 
@@ -907,7 +920,7 @@ void Display::setStampPixelsClipped(const MacroStamp& stamp, std::uint8_t* page,
 void Display::setStampPixelsOneByOne(const MacroStamp& stamp, std::uint8_t* page, int x, int y,
                                      int width) {
   const std::int16_t* steps = stamp.steps.data();
-  const std::size_t count = stamp.offsets.size();
+  const std::size_t count = stamp.count;
   const std::uint8_t* colours = stamp.colours.empty() ? nullptr : stamp.colours.data();
   const std::uint8_t colour = stamp.colour;
   for (std::size_t i = 0; i < count; ++i) {
@@ -984,7 +997,7 @@ void Display::drawMacro(std::string_view macro) {
   MacroInterpreter interpreter(*this);
   MacroReader(macro, screenMode(mode_).maxColour, interpreter, entry.commands).run();
   entry.text.assign(macro);
-  entry.head = headOf(macro);
+  keptHeads_[static_cast<std::size_t>(&entry - kept_.data())] = headOf(macro);
   entry.stampable = isStampable(entry.commands);
   const PenUse use = penUseOf(entry.commands);
   entry.stampMask = stampMaskOf(use.readsScale, use.readsTurn, use.readsColour);
