@@ -2,6 +2,7 @@
 // status line, then the page copy that shows the finished frame at once.
 #include "present/frame_render.h"
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -101,13 +102,40 @@ std::string shotPositionString(const ShotRecord& shot) {
   return std::string(positionText(shot.x, shot.y).view());
 }
 
+namespace {
+
+// A frame's rocks come in a few sizes, so each size's shape string is built once a frame and
+// drawn from there: the same text, and text not written just before it is read, which the
+// processor would otherwise wait to hand from its stores to the reading of it.
+class RockShapes {
+ public:
+  std::string_view of(const RockRecord& rock) {
+    for (std::size_t i = 0; i < count_; ++i) {
+      if (sizes_[i] == rock.size) return shapes_[i].view();
+    }
+    if (count_ == sizes_.size()) return (scratch_ = rockShape(rock)).view();
+    sizes_[count_] = rock.size;
+    shapes_[count_] = rockShape(rock);
+    return shapes_[count_++].view();
+  }
+
+ private:
+  std::array<std::int16_t, 4> sizes_{};
+  std::array<MacroText, 4> shapes_{};
+  MacroText scratch_;
+  std::size_t count_ = 0;
+};
+
+}  // namespace
+
 void drawRocks(const GameState& s, Display& display) {
+  RockShapes shapes;
   const int last = s.level + 3;
   for (int i = 1; i <= last; ++i) {
     const RockRecord& rock = s.rockTable[i];
     if (rock.active != 1) continue;
     display.drawMacro(rockPosition(rock).view());
-    display.drawMacro(rockShape(rock).view());
+    display.drawMacro(shapes.of(rock));
   }
 }
 
