@@ -152,9 +152,25 @@ void SpeakerPlayer::synthesize(std::int16_t* out, std::int64_t count) {
 
 void SpeakerPlayer::renderSteady(const SquareOscillator& square, std::int16_t* out,
                                  std::int64_t count) {
+  // Inside these bounds both edges' corrections are exactly 0, so the sample is the plain level;
+  // the margin is far wider than any rounding of the phases compared against them. Most of a
+  // tone's samples skip the corrections, with the same values.
+  constexpr double margin = 1e-9;
+  const double highFrom = square.dt + margin;
+  const double highTo = 0.5 - square.dt - margin;
+  const double lowFrom = 0.5 + square.dt + margin;
+  const double lowTo = 1.0 - square.dt - margin;
+  const std::int16_t high = toSample(speakerAmplitude);
+  const std::int16_t low = toSample(-speakerAmplitude);
   double phase = phase_;
   for (std::int64_t i = 0; i < count; ++i) {
-    out[i] = toSample(speakerAmplitude * square.sample(phase));
+    if (phase >= highFrom && phase <= highTo) {
+      out[i] = high;
+    } else if (phase >= lowFrom && phase <= lowTo) {
+      out[i] = low;
+    } else {
+      out[i] = toSample(speakerAmplitude * square.sample(phase));
+    }
     phase += square.dt;
     if (phase >= 1.0) phase -= 1.0;
   }

@@ -135,5 +135,49 @@ TEST(SpeakerOutput, HighTonesStayBandLimited) {
   EXPECT_LE(peak(rig.samples, middle), speakerAmplitude * 1.2);
 }
 
+// The band-limited square as written out in full: the naive level, each edge smoothed by the
+// polynomial step over the samples beside it.
+double bandLimitedSquare(double phase, double dt) {
+  const auto correction = [dt](double t) {
+    if (t < dt) {
+      const double x = t * (1.0 / dt);
+      return x + x - x * x - 1.0;
+    }
+    if (t > 1.0 - dt) {
+      const double x = (t - 1.0) * (1.0 / dt);
+      return x * x + x + x + 1.0;
+    }
+    return 0.0;
+  };
+  const double naive = phase < 0.5 ? 1.0 : -1.0;
+  const double falling = phase < 0.5 ? phase + 0.5 : phase - 0.5;
+  return naive + correction(phase) - correction(falling);
+}
+
+TEST(SpeakerOutput, ASteadyToneIsTheBandLimitedSquareSampleForSample) {
+  for (const int hz : {37, 131, 262, 523, 1000, 2093, 4186, 7902, 12000, 20000}) {
+    SCOPED_TRACE(hz);
+    VirtualSoundRig rig;
+    rig.speaker().playMacro("MB");
+    rig.speaker().tone(hz, 9.1f);  // half a second
+    rig.sound->waitUntilSilent();
+    ASSERT_EQ(rig.timeline.size(), 1u);
+    const Span span = samplesOf(rig.timeline[0]);
+    const double dt = hz / static_cast<double>(speakerSampleRateHz);
+    double phase = 0.0;
+    int differing = 0;
+    for (std::size_t s = span.begin; s + speakerRampSamples < span.end; ++s) {
+      if (s >= span.begin + speakerRampSamples) {
+        const double value = speakerAmplitude * bandLimitedSquare(phase, dt) + 32768.5;
+        const auto expected = static_cast<std::int16_t>(static_cast<int>(value) - 32768);
+        differing += rig.samples[s] != expected ? 1 : 0;
+      }
+      phase += dt;
+      if (phase >= 1.0) phase -= 1.0;
+    }
+    EXPECT_EQ(differing, 0);
+  }
+}
+
 }  // namespace
 }  // namespace vex
