@@ -113,8 +113,15 @@ test('the page starts on a click, shows the title, then the play screen', async 
     window.vexshard.screenText().includes('by vexshard.example'), 'the title');
   const title = await screenText(page);
   assert.equal(title.split('\n')[22].slice(59, 78), 'by vexshard.example');
-  // The credit line's cells, row 23 from column 60, are drawn in the title's cyan.
-  const credit = await colourCounts(page, { x: 59 * 8, y: 22 * 8, w: 19 * 8, h: 8 });
+  // The credit line's cells, row 23 from column 60, are drawn in the title's cyan once the
+  // picture that follows their printing is shown (the text is read live, the picture as shown).
+  const creditBox = { x: 59 * 8, y: 22 * 8, w: 19 * 8, h: 8 };
+  const creditShown = async () => ((await colourCounts(page, creditBox))[cyan] || 0) > 100;
+  const shownBy = Date.now() + 5000;
+  while (!(await creditShown()) && Date.now() < shownBy) {
+    await new Promise((resolve) => setTimeout(resolve, 50));
+  }
+  const credit = await colourCounts(page, creditBox);
   assert.ok(credit[cyan] > 100, 'credit line pixels: ' + JSON.stringify(credit));
   assert.ok(await litCanvasPixels(page) > 1000, 'the canvas shows the picture');
   await waitForPlay(page);
