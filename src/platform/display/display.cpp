@@ -67,9 +67,6 @@ std::string numberText(const char* label, int value) {
 
 }  // namespace
 
-int PenState::pixelX() const { return x256 >> 8; }
-int PenState::pixelY() const { return y256 >> 8; }
-
 Display::Display() { enterMode(0, 0, 0); }
 
 int Display::width() const { return screenMode(mode_).width; }

@@ -34,8 +34,8 @@ struct PenState {
   bool rotated = false;
   int angle = 0;  // degrees 0..360 once rotated
   int colour = 15;
-  int pixelX() const;  // floor of the position
-  int pixelY() const;
+  int pixelX() const { return x256 >> 8; }  // floor of the position
+  int pixelY() const { return y256 >> 8; }
 };
 
 // One command of a macro string as read: what it does and its numbers.
@@ -140,8 +140,9 @@ class Display {
   // so setting the stamp's pixels that lie on the page is the same as carrying out the commands.
   struct MacroStamp {
     // Pixel index steps from the pen's pixel, in order; when sorted, then the same pixels again
-    // by column, then where column left + c of those begins (its last entry is their number):
-    // in one block, so that a stamp clipped at a side reads on from the lines just fetched.
+    // by column, then where column left + c of those begins (its last entry is their number),
+    // then where row top + r begins among those in order: in one block, so that a clipped
+    // stamp reads on from the lines just fetched.
     std::vector<std::int16_t> offsets;
     std::size_t count = 0;     // of the offsets in order
     std::size_t distinct = 0;  // of the pixels by column

@@ -782,6 +782,12 @@ bool Display::setStampPixelList(MacroStamp& stamp, const std::vector<StampPixel>
     }
     stamp.count = stamp.offsets.size();
     setColumnOrder(stamp, pixels, width);
+    // Then where row top + r begins among the offsets in order, the pixels being sorted by row.
+    std::size_t i = 0;
+    for (int row = stamp.top; row <= stamp.bottom + 1; ++row) {
+      while (i < pixels.size() && pixels[i].y < row) ++i;
+      stamp.offsets.push_back(static_cast<std::int16_t>(i));  // at most stampPixelsMax
+    }
   } else {
     stamp.count = stamp.offsets.size();
   }
@@ -876,7 +882,8 @@ void Display::setStampPixels(const MacroStamp& stamp, std::uint8_t* page, std::p
 
 // Only the pixels on the page, as a clipped line sets them, from the stamp's slot and pixels
 // alone. Across a side only, it sets its columns on the page; else it skips the rows off the
-// page, row r holding the offsets from r * width - width / 2 up to the next row's.
+// page, row r holding the offsets from r * width - width / 2 up to the next row's, found from
+// where each row begins.
 void Display::setSortedStampClipped(const StampSlot& slot, std::uint8_t* page, int x, int y,
                                     int width) {
   const std::ptrdiff_t origin = std::ptrdiff_t{y} * width + x;
@@ -893,13 +900,11 @@ void Display::setSortedStampClipped(const StampSlot& slot, std::uint8_t* page, i
   const int firstRow = std::max<int>(slot.top, -y);
   const int lastRow = std::min<int>(slot.bottom, screenHeight - 1 - y);
   const int half = width / 2;
-  const std::int16_t* const all = offsets + slot.count;
-  const std::int16_t* from =
-      firstRow == slot.top ? offsets : std::lower_bound(offsets, all, firstRow * width - half);
-  const std::int16_t* to =
-      lastRow == slot.bottom ? all : std::lower_bound(from, all, (lastRow + 1) * width - half);
-  const auto begin = static_cast<std::size_t>(from - offsets);
-  const auto end = static_cast<std::size_t>(to - offsets);
+  const std::int16_t* rowStarts =
+      offsets + slot.count + slot.distinct + (slot.right - slot.left + 2) - slot.top;
+  const auto begin = static_cast<std::uint16_t>(rowStarts[firstRow]);
+  const std::size_t end =
+      lastRow == slot.bottom ? slot.count : static_cast<std::uint16_t>(rowStarts[lastRow + 1]);
   if (x + slot.left >= 0 && x + slot.right < width) {
     setPixelRun(page, origin, offsets, begin, end, slot.colour);  // whole rows
     return;
