@@ -2,7 +2,6 @@
 #include "sim/collisions.h"
 
 #include <cmath>
-#include <span>
 
 #include "cues/cues.h"
 #include "sim/arithmetic.h"
@@ -25,17 +24,6 @@ void resetShip(GameState& s) {
   s.shipVY = 0;
 }
 
-// testShotHit for each active shot in turn, with the rock's box worked out before.
-void shotsAgainstRock(Game& game, std::span<ShotRecord, shotSlots> shots, RockRecord& rock,
-                      const RockBox& box) {
-  for (ShotRecord& shot : shots) {
-    if (shot.active == 1 && box.holds(shot.x, shot.y) &&
-        touchesRockInItsBox(shot.x, shot.y, rock, shot.radius)) {
-      shotHitsRock(game, shot, rock);
-    }
-  }
-}
-
 }  // namespace
 
 bool touchesRockInItsBox(float pointX, float pointY, const RockRecord& rock, std::int16_t radius) {
@@ -56,23 +44,28 @@ void checkLivesLeft(Game& game) {
 void stepCollisions(Game& game) {
   GameState& s = game.state;
   const int count = s.level + 3;
-  const std::span<ShotRecord> shots = s.shotTable.entries();
   for (int rock = 1; rock <= count; ++rock) {
     RockRecord& rockRecord = s.rockTable[rock];
     if (rockRecord.active != 1) continue;
     const RockBox box(rockRecord);  // it stays as it is when the rock is hit
-    if (shots.size() >= shotSlots) {
-      shotsAgainstRock(game, shots.first<shotSlots>(), rockRecord, box);
-    } else {  // a table short of slots fails at the first slot it lacks
-      for (int shot = 1; shot <= shotSlots; ++shot) {
-        if (s.shotTable[shot].active == 1) {
-          testShotHit(game, static_cast<std::int16_t>(shot), static_cast<std::int16_t>(rock));
-        }
+    for (int slot = 1; slot <= shotSlots; ++slot) {
+      ShotRecord& shot = s.shotTable[slot];
+      if (shot.active == 1 && box.holds(shot.x, shot.y) &&
+          touchesRockInItsBox(shot.x, shot.y, rockRecord, shot.radius)) {
+        shotHitsRock(game, shot, rockRecord);
       }
     }
     if (s.shipPresent == 1 && box.holds(s.shipX, s.shipY)) {
       testShipHit(game, static_cast<std::int16_t>(rock));
     }
+  }
+}
+
+void testShotHit(Game& game, std::int16_t shot, std::int16_t rock) {
+  ShotRecord& shotRecord = game.state.shotTable[shot];
+  RockRecord& rockRecord = game.state.rockTable[rock];
+  if (touchesRock(shotRecord.x, shotRecord.y, rockRecord, shotRecord.radius)) {
+    shotHitsRock(game, shotRecord, rockRecord);
   }
 }
 

@@ -49,13 +49,7 @@ void stepCollisions(Game& game);
 // The shot and the rock both go; the score and the extra-life count gain.
 void shotHitsRock(Game& game, ShotRecord& shot, RockRecord& rock);
 
-inline void testShotHit(Game& game, std::int16_t shot, std::int16_t rock) {
-  ShotRecord& shotRecord = game.state.shotTable[shot];
-  RockRecord& rockRecord = game.state.rockTable[rock];
-  if (touchesRock(shotRecord.x, shotRecord.y, rockRecord, shotRecord.radius)) {
-    shotHitsRock(game, shotRecord, rockRecord);
-  }
-}
+void testShotHit(Game& game, std::int16_t shot, std::int16_t rock);
 void testShipHit(Game& game, std::int16_t rock);
 
 // One life per frame for each 10,000 points gathered.
