@@ -160,9 +160,9 @@ class Display {
   static constexpr std::size_t stampPixelsMax = 4096;  // a larger shape is not worth keeping
   static constexpr std::size_t stampPixelsPerMacro = std::size_t{1} << 18;  // bounds the memory
 
-  // A stamp's key, and a copy of what drawing it wholly on the page reads, in one cache line:
-  // a frame draws each rock at a new angle, so its stamp is seldom in the nearest cache, and
-  // one line fetched is cheaper than the slot's and then the stamp's.
+  // A stamp's key, and a copy of what drawing a stamp of one colour reads besides its pixels, in
+  // one cache line: a frame draws each rock at a new angle, so its stamp is seldom in the
+  // nearest cache, and one line fetched is cheaper than the slot's and then the stamp's.
   struct alignas(64) StampSlot {
     std::uint64_t key = 0;
     std::uint32_t index = 0;  // 1 + the stamp's place among the string's stamps; 0 when free

@@ -570,9 +570,6 @@ std::uint64_t Display::headOf(std::string_view macro) {
   return head;
 }
 
-// A string seen before is found by its text; a new one takes the place of the least used,
-// the oldest among equals, so the strings a frame draws every time stay while its position
-// strings, each drawn once, take turns in the rest.
 namespace {
 
 // Equal texts of the same length, compared eight bytes at a time inline: a frame looks up its
@@ -592,6 +589,9 @@ bool sameBytes(const char* a, const char* b, std::size_t size) {
 
 }  // namespace
 
+// A string seen before is found by its text; a new one takes the place of the least used,
+// the oldest among equals, so the strings a frame draws every time stay while its position
+// strings, each drawn once, take turns in the rest.
 Display::KeptMacro& Display::keptMacro(std::string_view macro, bool& found) {
   const std::uint64_t head = headOf(macro);
   // Every kept head compared at once, with no branch on where the string is kept: a frame draws
@@ -750,6 +750,21 @@ Display::MacroStamp Display::makeStamp(const KeptMacro& entry) {
   return stamp;
 }
 
+namespace {
+
+// For pixels sorted by one coordinate, where each value from first to last + 1 of it begins
+// among them, appended to a stamp's block (at most stampPixelsMax, so 16 bits hold it).
+void appendStarts(std::vector<std::int16_t>& block, const std::vector<StampPixel>& pixels,
+                  std::int64_t StampPixel::*coordinate, int first, int last) {
+  std::size_t i = 0;
+  for (int value = first; value <= last + 1; ++value) {
+    while (i < pixels.size() && pixels[i].*coordinate < value) ++i;
+    block.push_back(static_cast<std::int16_t>(i));
+  }
+}
+
+}  // namespace
+
 // Offsets in 16 bits halve the memory a frame's stamps are read from, so that they stay in the
 // cache; a shape whose offsets do not fit (over a hundred rows from its pen) is carried out
 // instead. False then. A stamp of one colour no wider than half the page either side of its pen
@@ -783,11 +798,7 @@ bool Display::setStampPixelList(MacroStamp& stamp, const std::vector<StampPixel>
     stamp.count = stamp.offsets.size();
     setColumnOrder(stamp, pixels, width);
     // Then where row top + r begins among the offsets in order, the pixels being sorted by row.
-    std::size_t i = 0;
-    for (int row = stamp.top; row <= stamp.bottom + 1; ++row) {
-      while (i < pixels.size() && pixels[i].y < row) ++i;
-      stamp.offsets.push_back(static_cast<std::int16_t>(i));  // at most stampPixelsMax
-    }
+    appendStarts(stamp.offsets, pixels, &StampPixel::y, stamp.top, stamp.bottom);
   } else {
     stamp.count = stamp.offsets.size();
   }
@@ -805,11 +816,7 @@ void Display::setColumnOrder(MacroStamp& stamp, std::vector<StampPixel> pixels,
     stamp.offsets.push_back(static_cast<std::int16_t>(pixel.y * width + pixel.x));
   }
   stamp.distinct = pixels.size();
-  std::size_t i = 0;
-  for (int column = stamp.left; column <= stamp.right + 1; ++column) {
-    while (i < pixels.size() && pixels[i].x < column) ++i;
-    stamp.offsets.push_back(static_cast<std::int16_t>(i));  // at most stampPixelsMax
-  }
+  appendStarts(stamp.offsets, pixels, &StampPixel::x, stamp.left, stamp.right);
 }
 
 namespace {
@@ -868,16 +875,11 @@ bool Display::applyStamp(const StampSlot& slot, const KeptMacro& entry) {
   return true;
 }
 
-
+// A stamp of several colours wholly on the page, each pixel in the order it was drawn.
 void Display::setStampPixels(const MacroStamp& stamp, std::uint8_t* page, std::ptrdiff_t origin) {
   const std::int16_t* offsets = stamp.offsets.data();
-  const std::size_t count = stamp.count;
-  if (stamp.colours.empty()) {
-    setPixelRun(page, origin, offsets, 0, count, stamp.colour);
-    return;
-  }
   const std::uint8_t* colours = stamp.colours.data();
-  for (std::size_t i = 0; i < count; ++i) page[origin + offsets[i]] = colours[i];
+  for (std::size_t i = 0; i < stamp.count; ++i) page[origin + offsets[i]] = colours[i];
 }
 
 // Only the pixels on the page, as a clipped line sets them, from the stamp's slot and pixels
