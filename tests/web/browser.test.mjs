@@ -115,13 +115,18 @@ test('the page starts on a click, shows the title, then the play screen', async 
   assert.equal(title.split('\n')[22].slice(59, 78), 'by vexshard.example');
   // The credit line's cells, row 23 from column 60, are drawn in the title's cyan once the
   // picture that follows their printing is shown (the text is read live, the picture as shown).
-  const creditBox = { x: 59 * 8, y: 22 * 8, w: 19 * 8, h: 8 };
-  const creditShown = async () => ((await colourCounts(page, creditBox))[cyan] || 0) > 100;
-  const shownBy = Date.now() + 5000;
-  while (!(await creditShown()) && Date.now() < shownBy) {
-    await new Promise((resolve) => setTimeout(resolve, 50));
-  }
-  const credit = await colourCounts(page, creditBox);
+  await waitFor(page, () => {
+    const { width, rgba } = window.vexshard.picture;
+    let lit = 0;
+    for (let y = 22 * 8; y < 23 * 8; ++y) {
+      for (let x = 59 * 8; x < 78 * 8; ++x) {
+        const i = (y * width + x) * 4;
+        if (rgba[i] === 0 && rgba[i + 1] === 170 && rgba[i + 2] === 170) ++lit;
+      }
+    }
+    return lit > 100;
+  }, 'the credit line drawn in cyan in the picture');
+  const credit = await colourCounts(page, { x: 59 * 8, y: 22 * 8, w: 19 * 8, h: 8 });
   assert.ok(credit[cyan] > 100, 'credit line pixels: ' + JSON.stringify(credit));
   assert.ok(await litCanvasPixels(page) > 1000, 'the canvas shows the picture');
   await waitForPlay(page);
