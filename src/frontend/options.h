@@ -73,7 +73,8 @@ struct ParsedCommandLine {
   std::string error;   // one line, for standard error
 };
 
-inline constexpr const char* programVersion = "1.0.0";
+// The project's version, as CMake has it.
+inline constexpr const char* programVersion = VEX_VERSION;
 
 ParsedCommandLine parseCommandLine(int argc, const char* const* argv);
 

@@ -17,6 +17,7 @@
 #include "sdl/notice_overlay.h"
 #include "sdl/surface_scaler.h"
 #include "sdl/window_actions.h"
+#include "sdl/window_icon.h"
 
 namespace vex {
 
@@ -404,6 +405,7 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const WindowSettings& settings, std::
     *error = sdlProblem("cannot open a window");
     return nullptr;
   }
+  setWindowIcon(impl->window);
   SDL_SetWindowMinimumSize(impl->window, minimumWindowSize.w, minimumWindowSize.h);
   impl->renderer = chooseRenderer(impl->window, &impl->scaleOnCpu);
   if (impl->renderer == nullptr && SDL_GetWindowSurface(impl->window) == nullptr) {

@@ -53,7 +53,9 @@ const VideoModuleEntry& loadVideoModule(const std::vector<std::string>& places) 
   }
   std::string searched;
   for (const std::string& place : places) searched += (searched.empty() ? "" : " or ") + place;
-  unavailable("no video module at " + searched);
+  // A packaged game leaves the module to a package of its own, so it says which.
+  unavailable("no video module at " + searched + " (it comes with the package " +
+              videoModulePackage + ")");
 }
 
 const VideoModuleEntry& loadVideoModule() {

@@ -27,6 +27,8 @@ struct VideoModuleEntry {
 // The module's file, and its one exported function: extern "C" const VideoModuleEntry* NAME().
 inline constexpr const char* videoModuleFileName = "vexshard-video.so";
 inline constexpr const char* videoModuleEntryName = "vex_video_module_entry";
+// The Debian package that holds the module, for a game installed without it.
+inline constexpr const char* videoModulePackage = "vexshard-video";
 
 // Where the module may be for the program at programPath, in the order tried: beside it (the
 // build tree), then the install's library folder relative to it. Never the current folder,

@@ -60,6 +60,6 @@ for option in --record --replay --headless --clock --frames --fps --trace --scre
   grep -qF -- "$option" help.txt || fail "--help does not mention $option"
 done
 for flag in --version -V; do
-  [ "$(timeout 30 "$vexshard" "$flag")" = "vexshard 1.0.0" ] || fail "$flag"
+  [ "$(timeout 30 "$vexshard" "$flag")" = "vexshard $VEX_VERSION" ] || fail "$flag"
 done
 echo "ok"

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # cmake --install into a scratch prefix: the programs (not the bench) and the video module they
 # load, the desktop entry and the metainfo as their validators accept them, the icon at every
-# size, and man pages that render.
+# size, man pages that render and the README's pictures; then the uninstall target removes it
+# all again.
 source "$(dirname "$0")/common.bash"
 build=$3
 prefix=$work/prefix
@@ -12,7 +13,7 @@ for program in vexshard vexshard-macro; do
   [ -x "$prefix/bin/$program" ] || fail "$program is not installed"
 done
 [ ! -e "$prefix/bin/vexshard-bench" ] || fail "the bench is installed"
-[ "$("$prefix/bin/vexshard" --version)" = "vexshard 1.0.0" ] || fail "the installed vexshard"
+[ "$("$prefix/bin/vexshard" --version)" = "vexshard $VEX_VERSION" ] || fail "the installed vexshard"
 "$prefix/bin/vexshard" --headless --frames 10 > /dev/null || fail "installed vexshard --headless"
 # The video module goes to the library folder, where the installed program finds it.
 module=$(find "$prefix" -name vexshard-video.so)
@@ -33,6 +34,8 @@ appstreamcli validate --no-net --pedantic "$metainfo" > appstream.log ||
   fail "appstreamcli validate: $(cat appstream.log)"
 grep -qF '<launchable type="desktop-id">vexshard.desktop</launchable>' "$metainfo" ||
   fail "the metainfo does not launch vexshard.desktop"
+grep -qF '<project_license>MIT</project_license>' "$metainfo" || fail "the metainfo names no licence"
+grep -qF "<release version=\"$VEX_VERSION\"" "$metainfo" || fail "the metainfo lacks this release"
 
 icons=$prefix/share/icons/hicolor
 for size in 16 22 24 32 48 64 128 256; do
@@ -55,4 +58,25 @@ for page in man6/vexshard.6.gz man1/vexshard-macro.1.gz; do
 done
 grep -q 'Illegal function call' vexshard-macro.1.txt || fail "vexshard-macro(1) lacks its error"
 grep -q 'vexshard.toml' vexshard.6.txt || fail "vexshard(6) does not say where the settings live"
+
+# The installed README's pictures are where its links point.
+for picture in $(grep -o 'docs/[a-z-]*\.png' "$prefix/share/doc/vexshard/README.md" | sort -u); do
+  [ -s "$prefix/share/doc/vexshard/$picture" ] || fail "the installed README's $picture is missing"
+done
+
+# Packaging from the same build tree leaves the install's manifest alone. The uninstall target
+# then removes exactly what the install wrote and the folders that leaves empty; a listed file
+# outside the install's prefix is left alone, and said so.
+cp "$build/install_manifest.txt" manifest.before
+"$CPACK" -G DEB --config "$build/CPackConfig.cmake" -B "$work/packages" > cpack.log 2>&1 ||
+  fail "cpack: $(cat cpack.log)"
+cmp -s manifest.before "$build/install_manifest.txt" || fail "packaging rewrote the install manifest"
+echo "not the install's" > outside.txt
+printf '\n%s\n' "$work/outside.txt" >> "$build/install_manifest.txt"  # the manifest ends unended
+"$CMAKE" --build "$build" --target uninstall > uninstall.log 2>&1 &&
+  fail "a listed file outside the prefix was not reported"
+grep -q "left alone, outside the install's prefix" uninstall.log || fail "uninstall: $(cat uninstall.log)"
+[ -f outside.txt ] || fail "the uninstall removed a file outside the install's prefix"
+left=$(find "$prefix" -mindepth 1)
+[ -z "$left" ] || fail "the uninstall left: $left"
 echo "ok"

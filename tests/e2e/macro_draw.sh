@@ -116,7 +116,7 @@ expect_exit 0 "draw help" "$macro" draw --help
 grep -q '^  TA n' "$work/out" || fail "draw help: no graphics commands"
 for flag in --version -V; do
   expect_exit 0 "$flag" "$macro" "$flag"
-  [[ "$(cat "$work/out")" == "vexshard-macro 1.0.0" ]] || fail "$flag: $(cat "$work/out")"
+  [[ "$(cat "$work/out")" == "vexshard-macro $VEX_VERSION" ]] || fail "$flag: $(cat "$work/out")"
 done
 
 if [[ $failures -ne 0 ]]; then

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# The real window under Xvfb: the play screen appears at 4:3, Space held and released fires,
-# Esc ends play, the farewell stays until a key and the program ends with 0; SDL's disk audio
-# driver records the title's three tones first (200, 250 and 200 Hz). The demo recorded
-# meanwhile replays headless to the same run.
+# The real window under Xvfb: it carries the game's icon, the play screen appears at 4:3, Space
+# held and released fires, Esc ends play, the farewell stays until a key and the program ends
+# with 0; SDL's disk audio driver records the title's three tones first (200, 250 and 200 Hz).
+# The demo recorded meanwhile replays headless to the same run.
 source "$(dirname "$0")/common.bash"
 
 cat > session.sh <<'INNER'
@@ -24,6 +24,8 @@ play_screen() { ! ended $pid && import -window "$wid" shot.png 2> /dev/null && m
 play_over() { ended $pid || { import -window "$wid" shot.png 2> /dev/null && ! magenta shot.png; }; }
 wait_for 30 has_window || { log "no window"; kill $pid; exit 1; }
 wid=$(window_id)
+# The icon task bars show, at its size (xprop draws it as text, or lists its numbers).
+xprop -id "$wid" _NET_WM_ICON 2> /dev/null | head -c 80 > icon.txt
 wait_for 30 play_screen || { log "no play screen"; kill $pid; exit 1; }
 xdotool windowfocus --sync "$wid" 2> /dev/null || true
 
@@ -58,6 +60,7 @@ timeout 90 xvfb-run -a -s "-screen 0 1280x1024x24" bash session.sh "$vexshard" "
 # the white status line.
 size=$(identify -format '%wx%h' play.png)
 [ "$size" = 640x480 ] || fail "window is $size"
+grep -qE '= 64, 64,|Icon \(64 x 64\)' icon.txt || fail "the window's icon: $(cat icon.txt)"
 histogram=$(convert play.png -format %c histogram:info:-)
 has() { awk -F'[(),]' -v r="$1" -v g="$2" -v b="$3" \
           '{ if ($2 == r && $3 == g && $4 == b) found = 1 } END { exit !found }' <<< "$histogram"; }

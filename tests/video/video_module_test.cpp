@@ -50,6 +50,7 @@ TEST(VideoModule, AMissingOrForeignModuleIsOneLineSayingWhy) {
   };
   const std::vector<Case> cases = {
       {{missing}, "video output is not available: no video module at " + missing},
+      {{missing}, "(it comes with the package vexshard-video)"},
       {{missing, notElf}, "video output is not available: " + notElf},
       {{VEX_OLD_VIDEO_MODULE},
        "is of interface version " + std::to_string(videoModuleInterface + 1) +

@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr const char* version = "vexshard-macro 1.0.0";
+constexpr const char* version = "vexshard-macro " VEX_VERSION;
 constexpr int maxScale = 16;
 
 // The commands the interpreters take, as --help lists them.
