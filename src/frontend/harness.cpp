@@ -28,7 +28,8 @@ std::string missedLine(const CaptureRequest& request, int framesRun) {
   if (!request.isRange())
     return printableText(request.path) + ended + ", before frame " + std::to_string(request.frame);
   const int first = std::max(request.frame, framesRun + 1);
-  return request.pathFor(first) + " to " + request.pathFor(request.lastFrame) + ended;
+  return printableText(request.pathFor(first)) + " to " +
+         printableText(request.pathFor(request.lastFrame)) + ended;
 }
 
 // A title or farewell capture the program ended before.

@@ -67,9 +67,11 @@ std::optional<KeyInput> parseKeyInput(std::string_view text, std::string* proble
     }
   }
   const std::string name(rest);
-  const SDL_Scancode code = SDL_GetScancodeFromName(name.c_str());
+  // SDL would read a name only up to a NUL byte, taking "Left\0x" for Left.
+  const bool whole = name.find('\0') == std::string::npos;
+  const SDL_Scancode code = whole ? SDL_GetScancodeFromName(name.c_str()) : SDL_SCANCODE_UNKNOWN;
   if (code == SDL_SCANCODE_UNKNOWN) {
-    *problem = quotedText(text) + " is not a key name";
+    *problem = shortQuotedText(text) + " is not a key name";
     return std::nullopt;
   }
   input.scancode = static_cast<int>(code);
@@ -81,6 +83,7 @@ std::optional<PadInput> parsePadInput(std::string_view text, std::string* proble
   int direction = 1;
   // SDL would read a leading sign as part of an axis name and drop it.
   if (!name.empty() && (name.front() == '+' || name.front() == '-')) name.clear();
+  if (name.find('\0') != std::string::npos) name.clear();  // SDL would stop reading there
   if (!name.empty() && (name.back() == '+' || name.back() == '-')) {
     direction = name.back() == '+' ? 1 : -1;
     name.pop_back();
@@ -93,7 +96,7 @@ std::optional<PadInput> parsePadInput(std::string_view text, std::string* proble
   if (button != SDL_CONTROLLER_BUTTON_INVALID && name.size() == text.size()) {
     return PadInput{PadInput::Kind::button, static_cast<int>(button), 1};
   }
-  *problem = quotedText(text) + " is not a gamepad button or axis";
+  *problem = shortQuotedText(text) + " is not a gamepad button or axis";
   return std::nullopt;
 }
 

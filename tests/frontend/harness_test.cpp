@@ -245,5 +245,20 @@ TEST(Harness, NamesCapturesWhoseFrameNeverCame) {
   std::remove("end.png");
 }
 
+TEST(Harness, MissedCapturesAreNamedPrintably) {
+  Options options;
+  options.screenshots.push_back({CaptureRequest::When::frame, 5, "\x1b[2J.png"});
+  options.screenshots.push_back({CaptureRequest::When::frame, 3, "r\x1b%d.png", 4});
+  options.textDumps.push_back({CaptureRequest::When::farewell, 0, "\x9b.txt"});
+  Rig rig{options};
+  rig.harness->playBegins();
+  rig.frame();
+  EXPECT_EQ(rig.harness->missedCaptures(),
+            (std::vector<std::string>{
+                "\\x1b[2J.png not written: play ended after frame 1, before frame 5",
+                "r\\x1b3.png to r\\x1b4.png not written: play ended after frame 1",
+                "\\x9b.txt not written: the program ended before the farewell"}));
+}
+
 }  // namespace
 }  // namespace vex

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -16,26 +15,18 @@
 namespace vex {
 namespace {
 
-// A message quotes what the file holds as it is: its control characters are written as
-// escapes (as the parser writes some of them itself), so the message stays one line that
-// cannot drive the terminal.
+// A message quotes what the file holds as it is, printable, so it stays one line that cannot
+// drive the terminal; the parser quotes a line end or a tab it saw raw, and those read best as
+// the file would write them.
 std::string oneLine(std::string_view text) {
   std::string out;
-  for (const char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (c == '\n') {
-      out += "\\n";
-    } else if (c == '\t') {
-      out += "\\t";
-    } else if (byte < 0x20 || byte == 0x7f) {
-      char escape[8];
-      std::snprintf(escape, sizeof escape, "\\x%02x", byte);
-      out += escape;
-    } else {
-      out += c;
-    }
+  for (std::size_t start = 0;;) {
+    const std::size_t stop = text.find_first_of("\n\t", start);
+    out += printableText(text.substr(start, stop - start));
+    if (stop == std::string_view::npos) return out;
+    out += text[stop] == '\n' ? "\\n" : "\\t";
+    start = stop + 1;
   }
-  return out;
 }
 
 struct Place {
@@ -143,8 +134,8 @@ using Unknown = std::vector<std::pair<std::uint32_t, std::string>>;
 void warnUnknown(const std::string& file, const toml::node& node, const std::string& key,
                  Unknown& unknown) {
   const std::uint32_t line = node.source().begin.line;
-  unknown.emplace_back(
-      line, oneLine(file + ":" + std::to_string(line) + ": unknown setting " + key + " ignored"));
+  unknown.emplace_back(line, oneLine(file + ":" + std::to_string(line) + ": unknown setting " +
+                                     shortenedText(key) + " ignored"));
 }
 
 void readTable(const std::string& file, std::string_view name, const toml::node& node,
@@ -218,7 +209,7 @@ FileSettings parseSettings(std::string_view text, const std::string& fileName) {
 
 FileSettings readSettingsFile(const std::string& path) {
   const std::optional<std::string> text = readWholeFile(path);
-  if (!text) throw SettingsError(path + ": cannot be read");
+  if (!text) throw SettingsError(printableText(path) + ": cannot be read");
   return parseSettings(*text, path);
 }
 
@@ -280,7 +271,8 @@ void writeDefaultSettings(const std::string& path) {
   const fs::path target(path);
   std::error_code error;
   if (fs::exists(target, error)) {
-    throw std::runtime_error(path + ": already exists; move it away or name another file");
+    throw std::runtime_error(printableText(path) +
+                             ": already exists; move it away or name another file");
   }
   if (target.has_parent_path()) fs::create_directories(target.parent_path(), error);
   // Written beside the target and renamed into place, so no half-written file is ever seen.

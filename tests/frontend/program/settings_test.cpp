@@ -74,6 +74,39 @@ TEST(Settings, UnknownKeysAreWarningsInTheFilesOrder) {
             (std::vector<std::string>{"v.toml:2: unknown setting window.a\\x1bb ignored"}));
 }
 
+TEST(Settings, WarningsAndErrorsArePrintableAndShort) {
+  struct Case {
+    std::string text;
+    std::string message;  // the error, or else the one warning
+  };
+  const std::string longName(100000, 'x');
+  const Case cases[] = {
+      // A C1 control (CSI) drives some terminals as ESC does.
+      {"[window]\n\"a\\u009bb\" = 1\n", "v.toml:2: unknown setting window.a\\xc2\\x9bb ignored"},
+      {"[window]\n" + longName + " = 1\n",
+       "v.toml:2: unknown setting window.xxxxxxxxxxxxxx... ignored"},
+      {"[keys]\nfire = [\"" + longName + "\"]\n",
+       "v.toml:2: keys.fire: \"xxxxxxxxxxxxxxxxxxxxx...\" is not a key name"},
+      {"[gamepad]\nfire = [\"" + longName + "\"]\n",
+       "v.toml:2: gamepad.fire: \"xxxxxxxxxxxxxxxxxxxxx...\" is not a gamepad button or axis"},
+      // SDL would read a name only up to a NUL byte.
+      {"[keys]\nfire = [\"Left\\u0000x\"]\n",
+       "v.toml:2: keys.fire: \"Left\\x00x\" is not a key name"},
+      {"[gamepad]\nfire = [\"a\\u0000\"]\n",
+       "v.toml:2: gamepad.fire: \"a\\x00\" is not a gamepad button or axis"},
+      {"[gamepad]\nfire = [\"leftx\\u0000+\"]\n",
+       "v.toml:2: gamepad.fire: \"leftx\\x00+\" is not a gamepad button or axis"},
+  };
+  for (const Case& c : cases) {
+    try {
+      const FileSettings settings = parseSettings(c.text, "v.toml");
+      EXPECT_EQ(settings.warnings, std::vector<std::string>{c.message});
+    } catch (const SettingsError& error) {
+      EXPECT_EQ(std::string(error.what()), c.message);
+    }
+  }
+}
+
 struct BadFile {
   const char* text;
   const char* error;
@@ -202,6 +235,8 @@ TEST_F(SettingsFiles, AFileThatCannotBeReadIsNamed) {
   EXPECT_EQ(message((folder_ / "none.toml").string()),
             (folder_ / "none.toml").string() + ": cannot be read");
   EXPECT_EQ(message(write("empty.toml", "")), "read");
+  EXPECT_EQ(message((folder_ / "\x1b[2J.toml").string()),
+            folder_.string() + "/\\x1b[2J.toml: cannot be read");
 }
 
 TEST_F(SettingsFiles, TheDefaultPathFollowsXdgConfigHome) {
@@ -222,6 +257,18 @@ TEST_F(SettingsFiles, WriteConfigWritesTheDefaultsButNeverOverAFile) {
   EXPECT_EQ(text, defaultSettingsText());
   EXPECT_THROW(writeDefaultSettings(path), std::runtime_error);
   EXPECT_FALSE(std::filesystem::exists(path + ".new"));
+}
+
+TEST_F(SettingsFiles, AnExistingFileIsNamedPrintably) {
+  const std::string path = write("\x1b[2J.toml", "");
+  try {
+    writeDefaultSettings(path);
+    FAIL() << "written over";
+  } catch (const std::runtime_error& error) {
+    EXPECT_EQ(std::string(error.what()), folder_.string() +
+                                             "/\\x1b[2J.toml: already exists; move it away or "
+                                             "name another file");
+  }
 }
 
 TEST_F(SettingsFiles, WriteConfigWithoutAFileNamesTheSettingsPath) {
