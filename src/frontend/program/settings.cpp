@@ -255,9 +255,9 @@ std::string defaultSettingsText() {
       "\n"
       "[gamepad]\n"
       "# Buttons (a, b, x, y, back, start, dpup, dpdown, dpleft, dpright, leftshoulder, ...)\n"
-      "# and axis directions (leftx-, leftx+, lefty-, lefty+, rightx..., lefttrigger+,\n"
-      "# righttrigger+), as SDL's game controller names them. A key and a button held for one\n"
-      "# action act as one held key.\n"
+      "# and axis directions (leftx-, leftx+, lefty-, lefty+, rightx..., and the triggers\n"
+      "# lefttrigger and righttrigger), as SDL's game controller names them. A key and a button\n"
+      "# held for one action act as one held key.\n"
       "# How far a stick or trigger must move before it counts, as a share of its travel.\n"
       "dead-zone = 0.25\n";
   for (const ActionInfo& info : actionTable()) {

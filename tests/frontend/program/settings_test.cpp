@@ -63,6 +63,28 @@ TEST(Settings, TheWrittenDefaultsReadBackAsTheDefaults) {
   EXPECT_TRUE(s.warnings.empty());
 }
 
+// The comments name the keys and buttons as the defaults below them spell them.
+TEST(Settings, TheWrittenCommentsSpellTheDefaultsNames) {
+  const std::string text = defaultSettingsText();
+  const std::string gamepad = text.substr(text.find("[gamepad]"));
+  std::string comments;
+  for (std::size_t at = 0; at < gamepad.size(); at = gamepad.find('\n', at) + 1) {
+    if (gamepad[at] == '#') comments += gamepad.substr(at, gamepad.find('\n', at) - at) + " ";
+    if (gamepad.find('\n', at) == std::string::npos) break;
+  }
+  for (const ActionInfo& info : actionTable()) {
+    for (const std::string& name : splitDefaultNames(info.defaultPad)) {
+      bool spelled = false;
+      for (const char before : {' ', '('}) {
+        for (const char after : {',', ')', ' '}) {
+          spelled |= comments.find(before + name + after) != std::string::npos;
+        }
+      }
+      EXPECT_TRUE(spelled) << name << " in: " << comments;
+    }
+  }
+}
+
 TEST(Settings, UnknownKeysAreWarningsInTheFilesOrder) {
   const FileSettings s =
       parseSettings("[window]\nzoom = 2\nscale = 2\n[colours]\nship = 3\n", "v.toml");
