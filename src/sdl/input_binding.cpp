@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cctype>
 
 #include "platform/quoted_text.h"
@@ -36,6 +37,38 @@ bool startsWithWord(std::string_view text, std::string_view word) {
     if (std::tolower(static_cast<unsigned char>(text[i])) != word[i]) return false;
   }
   return true;
+}
+
+bool isViewerKey(Action action) { return action == Action::step || action == Action::fastForward; }
+
+// The replay viewer's keys are heard only in a replay, where the game's keys other than Esc are
+// not: those may share an input (Right turns, and steps a replay).
+bool mayShare(Action a, Action b) {
+  const auto playOnly = [](Action action) {
+    return actionInfo(action).gameKeyUsage != 0 && action != Action::end;
+  };
+  return (isViewerKey(a) && playOnly(b)) || (isViewerKey(b) && playOnly(a));
+}
+
+template <typename Input>
+std::optional<BindingClash> clashAmong(const std::array<std::vector<Input>, actionCount>& lists,
+                                       std::string (*nameOf)(const Input&)) {
+  for (std::size_t a = 0; a < actionCount; ++a) {
+    const auto first = static_cast<Action>(a);
+    for (auto input = lists[a].begin(); input != lists[a].end(); ++input) {
+      if (std::ranges::find(input + 1, lists[a].end(), *input) != lists[a].end()) {
+        return BindingClash{first, first, false, nameOf(*input)};
+      }
+      for (std::size_t b = a + 1; b < actionCount; ++b) {
+        const auto second = static_cast<Action>(b);
+        if (mayShare(first, second) || std::ranges::find(lists[b], *input) == lists[b].end()) {
+          continue;
+        }
+        return BindingClash{first, second, false, nameOf(*input)};
+      }
+    }
+  }
+  return std::nullopt;
 }
 
 }  // namespace
@@ -141,6 +174,13 @@ InputBindings defaultBindings() {
     }
   }
   return bindings;
+}
+
+std::optional<BindingClash> findBindingClash(const InputBindings& bindings) {
+  if (auto clash = clashAmong<KeyInput>(bindings.keys, keyInputName)) return clash;
+  std::optional<BindingClash> clash = clashAmong<PadInput>(bindings.pad, padInputName);
+  if (clash) clash->pad = true;
+  return clash;
 }
 
 Set1Bytes actionBytes(Action action, bool pressed) {

@@ -180,6 +180,36 @@ std::string keyOnLine(std::string_view text, std::uint32_t line) {
   return std::string(key) + ": ";
 }
 
+// The line of the list the file gives an action in a table; 0 when the action keeps its default.
+std::uint32_t listLine(const toml::table& document, std::string_view table, Action action) {
+  const toml::node* list = document[table][actionInfo(action).name].node();
+  return list != nullptr ? list->source().begin.line : 0;
+}
+
+// An input that would do two things at once is refused, at the file's line that bound it last.
+void refuseClashes(const toml::table& document, const std::string& file,
+                   const InputBindings& bindings) {
+  const std::optional<BindingClash> clash = findBindingClash(bindings);
+  if (!clash) return;
+  const std::string_view table = clash->pad ? "gamepad" : "keys";
+  const std::uint32_t firstLine = listLine(document, table, clash->first);
+  const std::uint32_t secondLine = listLine(document, table, clash->second);
+  const bool secondLast = secondLine >= firstLine;
+  const Action blamed = secondLast ? clash->second : clash->first;
+  const Action other = secondLast ? clash->first : clash->second;
+  std::string problem = quotedText(clash->input);
+  if (blamed == other) {
+    problem += " is listed twice";
+  } else {
+    problem += " is bound to " + std::string(actionInfo(other).name) + " too" +
+               (std::min(firstLine, secondLine) == 0 ? " (by default)" : "") +
+               "; bind it to one of them";
+  }
+  throw SettingsError(oneLine(file + ":" + std::to_string(std::max(firstLine, secondLine)) + ": " +
+                              std::string(table) + "." + std::string(actionInfo(blamed).name) +
+                              ": " + problem));
+}
+
 std::string environment(const char* name) {
   const char* value = std::getenv(name);
   return value != nullptr ? value : "";
@@ -202,6 +232,7 @@ FileSettings parseSettings(std::string_view text, const std::string& fileName) {
   for (const auto& [name, node] : document) {
     readTable(fileName, name.str(), node, keys, settings, unknown);
   }
+  refuseClashes(document, fileName, settings.bindings);
   std::ranges::stable_sort(unknown, {}, &Unknown::value_type::first);
   for (auto& [line, warning] : unknown) settings.warnings.push_back(std::move(warning));
   return settings;

@@ -31,7 +31,7 @@ left = ["A", "Keypad 4"]
 mute = ["Ctrl+M"]
 [gamepad]
 dead-zone = 0.5
-fire = ["b", "righttrigger+"]
+fire = ["b", "lefttrigger+"]
 )",
                                        "v.toml");
   EXPECT_EQ(s.scale, 3);
@@ -49,6 +49,18 @@ fire = ["b", "righttrigger+"]
   // What the file leaves out keeps its default.
   EXPECT_EQ(s.bindings.keys[slot(Action::fire)], defaultBindings().keys[slot(Action::fire)]);
   EXPECT_TRUE(s.warnings.empty());
+}
+
+// The viewer's keys are heard only in a replay, where the game's keys other than Esc are not;
+// keys set apart by their modifiers are told apart.
+TEST(Settings, InputsThatNeverActTogetherMayBeShared) {
+  const char* files[] = {
+      "[keys]\nleft = [\"Right\"]\nright = [\"Left\"]\n",
+      "[keys]\nstep = [\"Space\"]\nfast-forward = [\"Up\"]\n",
+      "[keys]\nfire = [\"Ctrl+Left\", \"Shift+Left\"]\n",
+      "[keys]\nend = [\"Q\"]\n[gamepad]\nfire = [\"start\"]\nend = [\"back\"]\n",
+  };
+  for (const char* text : files) EXPECT_NO_THROW(parseSettings(text, "v.toml")) << text;
 }
 
 TEST(Settings, TheWrittenDefaultsReadBackAsTheDefaults) {
@@ -175,6 +187,28 @@ INSTANTIATE_TEST_SUITE_P(
         // What the parser saw, line end and all, stays on one line.
         BadFile{"[sound]\nmute = tru\n",
                 "v.toml:2: mute: Error while parsing boolean: expected 'true', saw 'tru\\n'"},
+        // An input that would do two things at once.
+        BadFile{"[keys]\nfire = [\"Left\"]\n",
+                "v.toml:2: keys.fire: \"Left\" is bound to left too (by default); bind it to one "
+                "of them"},
+        BadFile{"[keys]\nfire = [\"A\"]\n\nleft = [\"a\", \"Keypad 4\"]\n",
+                "v.toml:4: keys.left: \"A\" is bound to fire too; bind it to one of them"},
+        BadFile{"[keys]\nfire = [\"Space\", \"Ctrl+Space\", \"space\"]\n",
+                "v.toml:2: keys.fire: \"Space\" is listed twice"},
+        BadFile{"[keys]\npause = [\"F11\"]\n",
+                "v.toml:2: keys.pause: \"F11\" is bound to fullscreen too (by default); bind it to "
+                "one of them"},
+        BadFile{"[keys]\nend = [\"Right\"]\n",
+                "v.toml:2: keys.end: \"Right\" is bound to right too (by default); bind it to one "
+                "of them"},
+        BadFile{"[keys]\nmute = [\"ctrl+f8\", \"Ctrl+F8\"]\n",
+                "v.toml:2: keys.mute: \"Ctrl+F8\" is listed twice"},
+        BadFile{"[gamepad]\nfire = [\"dpleft\"]\n",
+                "v.toml:2: gamepad.fire: \"dpleft\" is bound to left too (by default); bind it to "
+                "one of them"},
+        BadFile{"[gamepad]\nfire = [\"righttrigger\"]\n",
+                "v.toml:2: gamepad.fire: \"righttrigger+\" is bound to thrust too (by default); "
+                "bind it to one of them"},
         // So does a name quoted from the file.
         BadFile{"[keys]\nleft = [\"L\\ntl+F\"]\n",
                 "v.toml:2: keys.left: \"L\\x0atl+F\" is not a key name"}));
