@@ -159,7 +159,7 @@ void Harness::frameDone() {
 bool Harness::playLimitReached() {
   const bool demoOver =
       options_.replay && options_.replay->endFrame && framesRun_ >= *options_.replay->endFrame;
-  if (demoOver || (options_.frameLimit && framesRun_ >= *options_.frameLimit)) {
+  if (endAsked_ || demoOver || (options_.frameLimit && framesRun_ >= *options_.frameLimit)) {
     playOver_ = true;
     return true;
   }

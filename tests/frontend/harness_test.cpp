@@ -227,6 +227,21 @@ TEST(Harness, AReplayStopsAfterTheDemosEndFrame) {
   }
 }
 
+TEST(Harness, PlayAskedToEndStopsBeforeTheNextFrame) {
+  Options options;
+  options.replay = parseDemo("vexshard-demo 1\nclock 1\n1 39\nend 30\n", "r.demo");
+  options.recordPath = "never-written.demo";
+  Rig rig{options};
+  rig.harness->playBegins();
+  rig.frame();
+  rig.frame();
+  rig.harness->endPlay();
+  EXPECT_FALSE(rig.frame());
+  EXPECT_EQ(rig.harness->framesRun(), 2);
+  EXPECT_TRUE(rig.harness->playOver());
+  EXPECT_EQ(rig.harness->recordedDemo().endFrame, 2);
+}
+
 TEST(Harness, NamesCapturesWhoseFrameNeverCame) {
   Options options;
   options.screenshots.push_back({CaptureRequest::When::frame, 5, "late.png"});

@@ -1,9 +1,11 @@
 #include "frontend/program/program.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
 #include <exception>
+#include <filesystem>
 #include <functional>
 #include <iostream>
 #include <memory>
@@ -211,18 +213,25 @@ class WindowEvents : public WindowListener {
         replaying_(replaying) {}
 
   void keyBytes(std::span<const std::uint8_t> bytes) override {
-    // A replay hears only Esc from the real keyboard: it ends the replay.
-    if (replaying_ && bytes.size() == 1 && bytes[0] == escMake) throw EndRequested{};
+    // A replay hears only Esc from the real keyboard: it ends the replay's play, as the game's
+    // Esc ends a game, with the farewell.
+    if (replaying_ && bytes.size() == 1 && bytes[0] == escMake) {
+      harness_.endPlay();
+      control_.endPlay();
+      return;
+    }
     harness_.keyBytes(bytes);
   }
   void closeRequested() override { throw EndRequested{}; }
   void muteToggled() override { control_.toggleMute(); }
   void screenshotRequested() override {
     try {
-      const std::vector<std::string> paths =
-          saveWindowScreenshot(display_, screenshotFolder(std::getenv), screenshotStamp(),
-                               scale_.value_or(windowScreenshotScale));
-      control_.notify("screenshot saved as " + paths[0] + " and " + paths[1]);
+      const std::filesystem::path folder = screenshotFolder(std::getenv);
+      const std::vector<std::string> paths = saveWindowScreenshot(
+          display_, folder, screenshotStamp(), scale_.value_or(windowScreenshotScale));
+      // The picture has room for the folder; standard error names both files.
+      control_.notify("screenshot saved in " + shownFolder(folder, std::getenv),
+                      "screenshot saved as " + paths[0] + " and " + paths[1]);
     } catch (const std::exception& error) {
       control_.notify(error.what());
     }
@@ -343,9 +352,19 @@ class IdlePresenter {
   FramePacer::Clock::time_point lastPresent_{};
 };
 
+// The frame a replay's play ends after, when it is known before play.
+std::optional<int> lastFrame(const Options& options) {
+  std::optional<int> last = options.frameLimit;
+  if (options.replay && options.replay->endFrame) {
+    last = std::min(last.value_or(*options.replay->endFrame), *options.replay->endFrame);
+  }
+  return last;
+}
+
 PlayControl::Setup playSetup(const Options& options, const FileSettings& settings) {
   return {options.replay.has_value(),
           options.startFrame,
+          lastFrame(options),
           options.startPaused,
           options.mute,
           options.volume,
