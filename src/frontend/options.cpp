@@ -178,7 +178,6 @@ std::string ignoredOptionProblem(const CLI::App& app, const Options& options) {
   if (app.count("--clock") > 0 && app.count("--replay") > 0) {
     return "--clock cannot be used with --replay: the demo's clock is used";
   }
-
   if (!options.headless) return {};
   for (const char* windowOnly : {"--scale", "--fullscreen", "--filter", "--volume"}) {
     if (app.count(windowOnly) > 0)
