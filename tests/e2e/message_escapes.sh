@@ -18,9 +18,9 @@ said() {
     || fail "$*: a control byte reached the terminal"
 }
 
-said 0 'settings written to \x1b[2J.toml' --write-config "$esc[2J.toml"
+said 0 'settings written to \x1b[2J.toml' --write-config "${esc}[2J.toml"
 said 1 '\x1b[2J.toml: already exists; move it away or name another file' \
-  --write-config "$esc[2J.toml"
+  --write-config "${esc}[2J.toml"
 said 2 '\x1b.toml: cannot be read' --headless --config "$esc.toml"
 said 1 'no\x1b/x.demo: folder no\x1b does not exist' --headless --record "no$esc/x.demo"
 said 1 'r\x1b3.png to r\x1b4.png not written: play ended after frame 1' \
