@@ -5,11 +5,11 @@
 #include <cmath>
 
 #include "platform/decimal_number.h"
+#include "platform/quoted_text.h"
 
 namespace vex::cli {
 namespace {
 
-constexpr std::size_t shownLength = 24;
 constexpr std::size_t helpIndent = 2;
 constexpr std::size_t helpGap = 3;
 constexpr std::size_t optionColumn = 26;
@@ -45,17 +45,7 @@ std::string oneLine(std::string text) {
 
 }  // namespace
 
-std::string shownValue(std::string_view text) {
-  std::string shown = "\"";
-  if (text.size() > shownLength) {
-    shown.append(text.substr(0, shownLength - 3));
-    shown += "...";
-  } else {
-    shown.append(text);
-  }
-  shown += '"';
-  return shown;
-}
+std::string shownValue(std::string_view text) { return shortQuotedText(text); }
 
 std::string wholeNumberRule(long low, long high) {
   return "expected a whole number from " + std::to_string(low) + " to " + std::to_string(high);

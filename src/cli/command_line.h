@@ -12,8 +12,8 @@
 
 namespace vex::cli {
 
-// A value as a message shows it: quoted, and cut short when long, so a huge number or path does
-// not fill the line.
+// A value as a message shows it: quoted, printable, and cut short when long, so a huge number or
+// path does not fill the line.
 std::string shownValue(std::string_view text);
 
 // "expected a whole number from LOW to HIGH".

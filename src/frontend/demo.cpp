@@ -52,6 +52,16 @@ std::vector<std::string_view> words(std::string_view s) {
   return out;
 }
 
+// An editor may start a saved file with a byte-order mark, which hides the header from a reader.
+std::string_view byteOrderMarkOf(std::string_view text) {
+  constexpr std::pair<std::string_view, std::string_view> marks[] = {
+      {"\xEF\xBB\xBF", "UTF-8"}, {"\xFF\xFE", "UTF-16"}, {"\xFE\xFF", "UTF-16"}};
+  for (const auto& [mark, encoding] : marks) {
+    if (text.starts_with(mark)) return encoding;
+  }
+  return {};
+}
+
 bool ignored(std::string_view line) {
   std::string_view t = trim(line);
   return t.empty() || t.front() == '#';
@@ -63,6 +73,10 @@ class Parser {
 
   Demo run() {
     std::string_view line;
+    if (const std::string_view encoding = byteOrderMarkOf(reader_.text); !encoding.empty()) {
+      fail(1, "starts with a " + std::string(encoding) +
+                  " byte-order mark; a demo is plain text that starts " + quotedText(demoHeader));
+    }
     if (!nextLine(line)) fail(0, "empty demo, expected " + quotedText(demoHeader));
     if (trim(line) != demoHeader) fail("expected " + quotedText(demoHeader));
     if (!nextLine(line)) fail(0, "missing \"clock SECONDS\" line");

@@ -28,7 +28,8 @@ std::string missedLine(const CaptureRequest& request, int framesRun) {
   if (!request.isRange())
     return printableText(request.path) + ended + ", before frame " + std::to_string(request.frame);
   const int first = std::max(request.frame, framesRun + 1);
-  return request.pathFor(first) + " to " + request.pathFor(request.lastFrame) + ended;
+  return printableText(request.pathFor(first)) + " to " +
+         printableText(request.pathFor(request.lastFrame)) + ended;
 }
 
 // A title or farewell capture the program ended before.
@@ -158,7 +159,7 @@ void Harness::frameDone() {
 bool Harness::playLimitReached() {
   const bool demoOver =
       options_.replay && options_.replay->endFrame && framesRun_ >= *options_.replay->endFrame;
-  if (demoOver || (options_.frameLimit && framesRun_ >= *options_.frameLimit)) {
+  if (endAsked_ || demoOver || (options_.frameLimit && framesRun_ >= *options_.frameLimit)) {
     playOver_ = true;
     return true;
   }

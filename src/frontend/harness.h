@@ -33,6 +33,8 @@ class Harness : public Host {
 
   // Bytes from the real keyboard; ignored during a replay.
   void keyBytes(std::span<const std::uint8_t> bytes);
+  // Play ends before the next frame, as at a frame limit: the farewell follows.
+  void endPlay() { endAsked_ = true; }
   // The program ends normally: the farewell captures.
   void programEnds();
   // One line for each capture whose moment never came (a frame after the last, or a title or
@@ -91,6 +93,7 @@ class Harness : public Host {
   int framesRun_ = 0;
   int framesPolled_ = 0;
   bool playOver_ = false;  // no frame will poll again: keys are no longer recorded
+  bool endAsked_ = false;
 };
 
 // Where an end-of-run signal (SIGINT, SIGTERM, SIGHUP) is noted; the hooks check it.

@@ -160,6 +160,19 @@ bool parseFrameNumber(const std::string& text, int& frame) {
   return error == std::errc() && end == text.data() + text.size();
 }
 
+// --write-config writes the file and ends: any option for a run would be dropped.
+std::string writeConfigProblem(const CLI::App& app) {
+  if (app.count("--write-config") == 0) return {};
+  for (const CLI::Option* option : app.parse_order()) {
+    const std::string name = option->get_name();
+    if (name != "--write-config" && name != "--config") {
+      return "--write-config cannot be used with " + name +
+             ": it writes the settings file and ends";
+    }
+  }
+  return {};
+}
+
 // An option the run would not use is refused rather than silently dropped.
 std::string ignoredOptionProblem(const CLI::App& app, const Options& options) {
   if (app.count("--clock") > 0 && app.count("--replay") > 0) {
@@ -175,6 +188,7 @@ std::string ignoredOptionProblem(const CLI::App& app, const Options& options) {
 
 // The checks CLI11 cannot make alone; an empty string when all is well.
 std::string checkRaw(const RawOptions& raw, const CLI::App& app, Options& options) {
+  if (std::string problem = writeConfigProblem(app); !problem.empty()) return problem;
   if (app.count("--clock") > 0 && !options.headless) return "--clock needs --headless";
   for (const char* viewerOption : {"--start-frame", "--pause"}) {
     if (app.count(viewerOption) > 0 && (options.headless || app.count("--replay") == 0)) {
@@ -189,6 +203,7 @@ std::string checkRaw(const RawOptions& raw, const CLI::App& app, Options& option
   if (app.count("--video-size") > 0) {
     auto size = parseVideoSize(raw.videoSize, &problem);
     if (!size) return "--video-size: " + problem;
+    if (app.count("--video-out") == 0) return "--video-size needs --video-out";
     std::tie(options.videoWidth, options.videoHeight) = *size;
   }
   for (const std::string& text : raw.screenshots) {

@@ -1,6 +1,7 @@
 #include "frontend/play_control.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "frontend/options.h"
 
@@ -19,6 +20,7 @@ PlayControl::PlayControl(Setup setup, PlayHost& host)
 
 void PlayControl::betweenFrames(int frame, bool playOver) {
   frame_ = frame;
+  playOver_ = playOver;
   if (skipping_ && (frame >= setup_.startFrame.value_or(0) || playOver)) {
     skipping_ = false;
     updateSpeedAndSound();
@@ -45,14 +47,25 @@ void PlayControl::togglePause() { setPaused(!paused_); }
 
 void PlayControl::step() {
   if (!setup_.replay || !paused_) return;
+  notice_.clear();
+  if (lastFrameShown()) {
+    host_.report("frame " + std::to_string(frame_ + stepsDue_) + " is the replay's last frame");
+    return;
+  }
   ++stepsDue_;
   host_.report("frame " + std::to_string(frame_ + stepsDue_));
+}
+
+// No frame runs after the one the steps have reached.
+bool PlayControl::lastFrameShown() const {
+  return playOver_ || (setup_.lastFrame && frame_ + stepsDue_ >= *setup_.lastFrame);
 }
 
 void PlayControl::setFastForward(bool held) {
   if (!setup_.replay || skipping_ || held == fastForward_) return;
   if (!held) host_.report("fast-forwarded to frame " + std::to_string(frame_));
   fastForward_ = held;
+  notice_.clear();
   updateSpeedAndSound();
 }
 
@@ -66,13 +79,23 @@ void PlayControl::focusLost() {
   if (setup_.pauseOnFocusLoss && !paused_) setPaused(true);
 }
 
-void PlayControl::notify(const std::string& text) {
-  notice_ = text;
-  noticeUntil_ = host_.nowSeconds() + noticeSeconds;
-  host_.report(text);
+void PlayControl::endPlay() {
+  skipping_ = false;
+  fastForward_ = false;
+  if (std::exchange(paused_, false)) host_.setSoundHeld(false);
+  updateSpeedAndSound();
 }
 
-// A fresh notice (volume, screenshot) shows over the lasting ones for its moment.
+void PlayControl::notify(const std::string& text) { notify(text, text); }
+
+void PlayControl::notify(const std::string& text, const std::string& line) {
+  notice_ = text;
+  noticeUntil_ = host_.nowSeconds() + noticeSeconds;
+  host_.report(line);
+}
+
+// A fresh notice (volume, screenshot) shows over the lasting ones (paused, fast-forward) for its
+// moment, or until they change.
 std::string PlayControl::noticeText() {
   if (!notice_.empty() && host_.nowSeconds() < noticeUntil_) return notice_;
   notice_.clear();
@@ -84,6 +107,7 @@ std::string PlayControl::noticeText() {
 
 void PlayControl::setPaused(bool paused) {
   paused_ = paused;
+  notice_.clear();
   stepsDue_ = 0;
   host_.setSoundHeld(paused_);
   if (paused_) {

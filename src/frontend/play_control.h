@@ -35,6 +35,7 @@ class PlayControl {
   struct Setup {
     bool replay = false;  // the viewer's keys (step, fast-forward) work only in a replay
     std::optional<int> startFrame;
+    std::optional<int> lastFrame;  // play ends after it (the demo's end, --frames)
     bool startPaused = false;
     bool muted = false;
     int volume = 100;
@@ -53,8 +54,13 @@ class PlayControl {
   void changeVolume(int delta);
   void toggleMute();
   void focusLost();
-  // Shown briefly over the picture and written to standard error.
+  // Play ends before the next frame (Esc in a replay): nothing holds it back, and the farewell
+  // that follows is shown.
+  void endPlay();
+  // Shown briefly over the picture (a new notice replaces the one showing) and written to
+  // standard error; the line written may say more than the picture has room for.
   void notify(const std::string& text);
+  void notify(const std::string& text, const std::string& line);
 
   // False while the frames before --start-frame run unseen.
   bool showing() const { return !skipping_; }
@@ -68,6 +74,7 @@ class PlayControl {
  private:
   void setPaused(bool paused);
   void updateSpeedAndSound();
+  bool lastFrameShown() const;
 
   Setup setup_;
   PlayHost& host_;
@@ -76,6 +83,7 @@ class PlayControl {
   bool fastForward_ = false;
   int stepsDue_ = 0;
   int frame_ = 0;
+  bool playOver_ = false;
   bool muted_ = false;
   int volume_ = 100;
   std::string notice_;

@@ -94,6 +94,19 @@ std::filesystem::path screenshotFolder(const Environment& environment) {
   return pictures.value_or(home / "Pictures") / "vexshard";
 }
 
+std::string shownFolder(const std::filesystem::path& folder, const Environment& environment) {
+  const char* homeValue = environment("HOME");
+  std::string_view home = homeValue != nullptr ? homeValue : "";
+  while (home.size() > 1 && home.back() == '/') home.remove_suffix(1);
+  const std::string text = folder.string();
+  const bool inHome = home.size() > 1 && text.starts_with(home) &&
+                      (text.size() == home.size() || text[home.size()] == '/');
+  if (!inHome) return text;
+  std::string shown = "~";
+  shown.append(text, home.size());
+  return shown;
+}
+
 std::vector<std::string> saveWindowScreenshot(const Display& display,
                                               const std::filesystem::path& folder,
                                               const std::string& stamp, int scale) {

@@ -36,6 +36,9 @@ using Environment = std::function<const char*(const char*)>;
 // XDG_PICTURES_DIR, else the user-dirs.dirs file, else ~/Pictures).
 std::filesystem::path screenshotFolder(const Environment& environment);
 
+// The folder as a notice names it, short: the home folder as "~".
+std::string shownFolder(const std::filesystem::path& folder, const Environment& environment);
+
 // The visible page saved in folder (made if missing) under names from stamp, at native size
 // and as the 4:3 copy; returns the paths written, native first. Throws std::runtime_error.
 std::vector<std::string> saveWindowScreenshot(const Display& display,

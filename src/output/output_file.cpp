@@ -71,10 +71,11 @@ std::string writablePlaceProblem(const std::string& path) {
     return access(path.c_str(), W_OK) == 0 ? "" : "cannot be written (" + reason(errno) + ")";
   }
   const std::string folder = folderOf(exists ? resolvedPath(path) : path);
-  if (stat(folder.c_str(), &info) != 0) return "folder " + folder + " does not exist";
-  if (!S_ISDIR(info.st_mode)) return folder + " is not a folder";
+  const std::string shown = printableText(folder);
+  if (stat(folder.c_str(), &info) != 0) return "folder " + shown + " does not exist";
+  if (!S_ISDIR(info.st_mode)) return shown + " is not a folder";
   if (access(folder.c_str(), W_OK | X_OK) != 0) {
-    return "cannot write in folder " + folder + " (" + reason(errno) + ")";
+    return "cannot write in folder " + shown + " (" + reason(errno) + ")";
   }
   return {};
 }

@@ -68,4 +68,11 @@ std::string printableText(std::string_view text) {
   return out;
 }
 
+std::string shortenedText(std::string_view text) {
+  if (text.size() <= shownLength) return printableText(text);
+  std::size_t cut = shownLength - 3;
+  while (cut > 0 && (static_cast<std::uint8_t>(text[cut]) & 0xC0) == 0x80) --cut;
+  return printableText(text.substr(0, cut)) + "...";
+}
+
 }  // namespace vex

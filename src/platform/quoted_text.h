@@ -19,4 +19,12 @@ inline std::string quotedText(std::string_view text) {
   return out;
 }
 
+// A value as a message shows it: quoted, printable, and cut short when long.
+inline std::string shortQuotedText(std::string_view text) {
+  std::string out = "\"";
+  out += shortenedText(text);
+  out += '"';
+  return out;
+}
+
 }  // namespace vex

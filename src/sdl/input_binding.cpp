@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cctype>
 
 #include "platform/quoted_text.h"
@@ -38,6 +39,38 @@ bool startsWithWord(std::string_view text, std::string_view word) {
   return true;
 }
 
+bool isViewerKey(Action action) { return action == Action::step || action == Action::fastForward; }
+
+// The replay viewer's keys are heard only in a replay, where the game's keys other than Esc are
+// not: those may share an input (Right turns, and steps a replay).
+bool mayShare(Action a, Action b) {
+  const auto playOnly = [](Action action) {
+    return actionInfo(action).gameKeyUsage != 0 && action != Action::end;
+  };
+  return (isViewerKey(a) && playOnly(b)) || (isViewerKey(b) && playOnly(a));
+}
+
+template <typename Input>
+std::optional<BindingClash> clashAmong(const std::array<std::vector<Input>, actionCount>& lists,
+                                       std::string (*nameOf)(const Input&)) {
+  for (std::size_t a = 0; a < actionCount; ++a) {
+    const auto first = static_cast<Action>(a);
+    for (auto input = lists[a].begin(); input != lists[a].end(); ++input) {
+      if (std::ranges::find(input + 1, lists[a].end(), *input) != lists[a].end()) {
+        return BindingClash{first, first, false, nameOf(*input)};
+      }
+      for (std::size_t b = a + 1; b < actionCount; ++b) {
+        const auto second = static_cast<Action>(b);
+        if (mayShare(first, second) || std::ranges::find(lists[b], *input) == lists[b].end()) {
+          continue;
+        }
+        return BindingClash{first, second, false, nameOf(*input)};
+      }
+    }
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 const std::array<ActionInfo, actionCount>& actionTable() { return actions; }
@@ -67,9 +100,11 @@ std::optional<KeyInput> parseKeyInput(std::string_view text, std::string* proble
     }
   }
   const std::string name(rest);
-  const SDL_Scancode code = SDL_GetScancodeFromName(name.c_str());
+  // SDL would read a name only up to a NUL byte, taking "Left\0x" for Left.
+  const bool whole = name.find('\0') == std::string::npos;
+  const SDL_Scancode code = whole ? SDL_GetScancodeFromName(name.c_str()) : SDL_SCANCODE_UNKNOWN;
   if (code == SDL_SCANCODE_UNKNOWN) {
-    *problem = quotedText(text) + " is not a key name";
+    *problem = shortQuotedText(text) + " is not a key name";
     return std::nullopt;
   }
   input.scancode = static_cast<int>(code);
@@ -81,6 +116,7 @@ std::optional<PadInput> parsePadInput(std::string_view text, std::string* proble
   int direction = 1;
   // SDL would read a leading sign as part of an axis name and drop it.
   if (!name.empty() && (name.front() == '+' || name.front() == '-')) name.clear();
+  if (name.find('\0') != std::string::npos) name.clear();  // SDL would stop reading there
   if (!name.empty() && (name.back() == '+' || name.back() == '-')) {
     direction = name.back() == '+' ? 1 : -1;
     name.pop_back();
@@ -93,7 +129,7 @@ std::optional<PadInput> parsePadInput(std::string_view text, std::string* proble
   if (button != SDL_CONTROLLER_BUTTON_INVALID && name.size() == text.size()) {
     return PadInput{PadInput::Kind::button, static_cast<int>(button), 1};
   }
-  *problem = quotedText(text) + " is not a gamepad button or axis";
+  *problem = shortQuotedText(text) + " is not a gamepad button or axis";
   return std::nullopt;
 }
 
@@ -138,6 +174,13 @@ InputBindings defaultBindings() {
     }
   }
   return bindings;
+}
+
+std::optional<BindingClash> findBindingClash(const InputBindings& bindings) {
+  if (auto clash = clashAmong<KeyInput>(bindings.keys, keyInputName)) return clash;
+  std::optional<BindingClash> clash = clashAmong<PadInput>(bindings.pad, padInputName);
+  if (clash) clash->pad = true;
+  return clash;
 }
 
 Set1Bytes actionBytes(Action action, bool pressed) {

@@ -79,6 +79,16 @@ std::vector<std::string> splitDefaultNames(std::string_view names);
 
 InputBindings defaultBindings();
 
+// One input bound where it would do two things at once: to two actions, or twice to one.
+struct BindingClash {
+  Action first;
+  Action second;  // first again: listed twice in its list
+  bool pad = false;
+  std::string input;  // its name
+};
+// The first clash in the table's order; none in the defaults.
+std::optional<BindingClash> findBindingClash(const InputBindings& bindings);
+
 // What the game hears when the action is pressed or released: the original key's set-1 bytes;
 // nothing for the program's own commands.
 Set1Bytes actionBytes(Action action, bool pressed);

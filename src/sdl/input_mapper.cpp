@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -33,6 +34,17 @@ int modifierCount(const KeyInput& key) {
 bool modifiersHeld(const KeyInput& key, unsigned modifiers) {
   return (!key.ctrl || (modifiers & KMOD_CTRL) != 0) && (!key.alt || (modifiers & KMOD_ALT) != 0) &&
          (!key.shift || (modifiers & KMOD_SHIFT) != 0);
+}
+
+bool isModifierKey(int scancode) {
+  return scancode >= SDL_SCANCODE_LCTRL && scancode <= SDL_SCANCODE_RGUI;
+}
+
+// The program's own keys (fullscreen, pause, ...) are not "any key" for the game.
+bool isAnyKey(const std::vector<Action>& actions) {
+  return actions.empty() || std::ranges::any_of(actions, [](Action action) {
+           return actionInfo(action).gameKeyUsage != 0;
+         });
 }
 
 std::string padName(SDL_GameController* pad) {
@@ -101,6 +113,7 @@ void InputMapper::keyDown(int scancode, unsigned modifiers, ActionListener& list
     }
   }
   keyActions_[scancode] = matched;
+  if (!isModifierKey(scancode) && isAnyKey(matched)) listener.anyKeyPressed();
   for (Action action : matched) press(action, scancode, listener);
 }
 
@@ -114,13 +127,23 @@ void InputMapper::keyUp(int scancode, ActionListener& listener) {
 
 void InputMapper::padButton(int instance, int button, bool down, ActionListener& listener) {
   const PadInput input{PadInput::Kind::button, button, 1};
+  const std::vector<Action> actions = buttonActions(input);
+  if (down && isAnyKey(actions)) listener.anyKeyPressed();
+  const int id = padInputId(instance, input);
+  for (Action action : actions) {
+    down ? press(action, id, listener) : release(action, id, listener);
+  }
+}
+
+std::vector<Action> InputMapper::buttonActions(const PadInput& input) const {
+  std::vector<Action> actions;
   for (const ActionInfo& info : actionTable()) {
-    for (const PadInput& bound : bindings_.pad[static_cast<std::size_t>(info.action)]) {
-      if (bound != input) continue;
-      const int id = padInputId(instance, input);
-      down ? press(info.action, id, listener) : release(info.action, id, listener);
+    if (std::ranges::find(bindings_.pad[static_cast<std::size_t>(info.action)], input) !=
+        bindings_.pad[static_cast<std::size_t>(info.action)].end()) {
+      actions.push_back(info.action);
     }
   }
+  return actions;
 }
 
 // A direction holds while the axis is beyond the dead zone that way.

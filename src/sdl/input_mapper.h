@@ -20,6 +20,9 @@ class ActionListener {
   virtual void actionPressed(Action action) = 0;
   virtual void actionReleased(Action action) = 0;
   virtual void gamepadChanged(const std::string& name, bool connected) = 0;
+  // A key or gamepad button pressed that is not one of the program's own commands (bound to
+  // nothing, or to one of the game's keys), before its actions; a modifier key alone is not.
+  virtual void anyKeyPressed() {}
 };
 
 class InputMapper {
@@ -40,6 +43,7 @@ class InputMapper {
   void padAxis(int instance, int axis, int value, ActionListener& listener);
   void padAdded(int deviceIndex, ActionListener& listener);
   void padRemoved(int instance, ActionListener& listener);
+  std::vector<Action> buttonActions(const PadInput& input) const;
   void press(Action action, int inputId, ActionListener& listener);
   void release(Action action, int inputId, ActionListener& listener);
 

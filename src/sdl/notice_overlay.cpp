@@ -39,7 +39,13 @@ NoticeImage noticeImage(std::string_view text) {
 std::string fitNotice(std::string_view text, int columns) {
   const auto limit = static_cast<std::size_t>(std::max(columns, 3));
   if (text.size() <= limit) return std::string(text);
-  return ".." + std::string(text.substr(text.size() - (limit - 2)));
+  const std::size_t path = std::min(text.find(" /"), text.find(" ~/"));
+  const std::size_t words = path == std::string_view::npos ? 0 : path + 1;
+  // Too little of the path would be left to tell it by.
+  const std::size_t shortestPathEnd = 8;
+  const std::size_t kept = words + 2 + shortestPathEnd <= limit ? words : 0;
+  return std::string(text.substr(0, kept)) + ".." +
+         std::string(text.substr(text.size() - (limit - kept - 2)));
 }
 
 NoticeOverlay::~NoticeOverlay() {

@@ -21,7 +21,8 @@ struct NoticeImage {
 // The text in white on a dark, slightly see-through backing with a border of two pixels.
 NoticeImage noticeImage(std::string_view text);
 
-// At most `columns` characters: a longer text keeps its end (a path's file name) after "..".
+// At most `columns` characters. A longer text keeps its words up to a path (from "/" or "~/"),
+// and the path's end after ".."; when there is no room for that, the whole text's end.
 std::string fitNotice(std::string_view text, int columns);
 
 class NoticeOverlay {

@@ -428,15 +428,6 @@ void SdlWindow::present(const Display& display) {
   }
 }
 
-namespace {
-bool isAPress(const SDL_Event& event) {
-  if (event.type == SDL_CONTROLLERBUTTONDOWN) return true;
-  if (event.type != SDL_KEYDOWN || event.key.repeat != 0) return false;
-  const SDL_Scancode code = event.key.keysym.scancode;
-  return code < SDL_SCANCODE_LCTRL || code > SDL_SCANCODE_RGUI;
-}
-}  // namespace
-
 void SdlWindow::pumpEvents(WindowListener& listener) {
   ActionsToListener actions(listener, [this] { toggleFullscreen(); });
   SDL_Event event;
@@ -449,7 +440,6 @@ void SdlWindow::pumpEvents(WindowListener& listener) {
         impl_->windowEvent(event.window, listener, actions);
         break;
       default:
-        if (isAPress(event)) listener.anyKeyPressed();
         impl_->inputs->handle(event, actions);
         break;
     }

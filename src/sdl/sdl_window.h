@@ -27,8 +27,8 @@ class WindowListener {
   virtual void command(Action action, bool pressed) = 0;
   virtual void gamepadChanged(const std::string& name, bool connected) = 0;
   virtual void focusLost() = 0;
-  // Any key or gamepad button pressed, bound or not (a modifier key alone does not count),
-  // before it is handled as bound.
+  // Any key or gamepad button pressed but the program's own commands (a modifier key alone
+  // does not count either), before it is handled as bound.
   virtual void anyKeyPressed() {}
 };
 

@@ -20,6 +20,7 @@ class ActionsToListener : public ActionListener {
   void gamepadChanged(const std::string& name, bool connected) override {
     listener_.gamepadChanged(name, connected);
   }
+  void anyKeyPressed() override { listener_.anyKeyPressed(); }
 
  private:
   void act(Action action, bool pressed);

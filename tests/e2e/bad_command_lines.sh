@@ -7,6 +7,7 @@ printf 'vexshard-demo 1\nclock 0\n1 4b\n1 cb\n' > repeated.demo
 printf 'vexshard-demo 9\n' > version.demo
 printf 'vexshard-demo 1\nclock 0\n1 \033[31mred\n' > escape.demo
 printf 'vexshard-demo 1\nclock 0\n1 \xff\xfe\n' > binary.demo
+printf '\xef\xbb\xbfvexshard-demo 1\nclock 0\n' > bom.demo
 mkdir folder.demo
 
 bad() {  # bad EXPECTED-TEXT ARGS...
@@ -43,6 +44,7 @@ bad "--pause needs --replay in the window" --pause
 bad "missing.toml: cannot be read" --config missing.toml
 bad "/dev/zero: larger than 64 MiB, too large for a demo" --replay /dev/zero
 bad "folder.demo: is a folder, not a demo" --replay folder.demo
+bad "bom.demo:1: starts with a UTF-8 byte-order mark" --replay bom.demo
 # A demo's bytes are quoted escaped, so the message stays one line and sends no escape codes.
 bad 'escape.demo:3: "\x1b[31mred" is not a hex byte' --replay escape.demo
 bad 'binary.demo:3: "\xff\xfe" is not a hex byte' --replay binary.demo
@@ -50,6 +52,8 @@ bad 'binary.demo:3: "\xff\xfe" is not a hex byte' --replay binary.demo
 # Options that would be ignored, outputs that are probably missing values or one file twice.
 bad "--clock cannot be used with --replay" --clock 5 --replay "$data/demos/short.demo"
 bad "--fullscreen needs a window, not --headless" --fullscreen
+bad "--video-size needs --video-out" --video-size 640x480
+bad "--write-config cannot be used with --headless" --write-config out.toml
 bad '--text-dump: "--mute" looks like an option' --text-dump farewell:--mute
 bad 'would overwrite the demo being replayed' --replay repeated.demo --text-dump 9:repeated.demo
 bad '--screenshot and --screenshot both write "out.png"' --screenshot 2:out.png

@@ -2,7 +2,8 @@
 # The ways a window run ends. The farewell stays until a key is pressed, and its result line
 # is left on standard output. SIGTERM, SIGINT and SIGHUP end play as closing the window does,
 # with 143, 130 and 129, and each leaves a demo that replays (headless, or in the window) to
-# the frame the run reached and no further. Esc ends a replay in the window.
+# the frame the run reached and no further. The port's own keys (F11, P) are not "any key" at
+# the farewell. Esc ends a replay's play in the window, with its farewell and result line.
 source "$(dirname "$0")/common.bash"
 
 cat > session.sh <<'INNER'
@@ -26,6 +27,10 @@ await test -s farewell.png
 xdotool keyup Escape
 sleep 1.5
 ended $pid && log "the farewell was not held"
+xdotool key F11
+xdotool key p
+sleep 1.5
+ended $pid && log "F11 or P ended the farewell"
 xdotool key a
 await ended $pid
 wait $pid; echo $? > held.status
@@ -56,14 +61,23 @@ pid=$!
 await ended $pid
 wait $pid; echo $? > closed-replay.status
 
-# Esc during a replay ends it there.
-"$vexshard" --replay "$demo" --trace - > esc-replay.jsonl 2> esc-replay.err &
+# Esc during a replay ends its play there; the farewell follows, and the program ends by itself.
+"$vexshard" --replay "$demo" --trace - --screenshot farewell:esc-farewell.png \
+  > esc-replay.jsonl 2> esc-replay.err &
 pid=$!
 await frames_at_least esc-replay.jsonl 10
 xdotool windowfocus --sync "$(window_id)" 2> /dev/null
 xdotool key Escape
 await ended $pid
 wait $pid; echo $? > esc-replay.status
+# So does Esc during the title, and the result line is left on standard output.
+"$vexshard" --replay "$demo" > esc-title.out 2> esc-title.err &
+pid=$!
+await has_window
+xdotool windowfocus --sync "$(window_id)" 2> /dev/null
+xdotool key Escape
+await ended $pid
+wait $pid; echo $? > esc-title.status
 INNER
 
 # Space held from the first frame: play lasts long enough for a key to come in time.
@@ -98,6 +112,11 @@ cmp -s <(strip_clock closed.jsonl) <(strip_clock closed-replay.jsonl) \
           "$(last_frame closed-replay.jsonl)"
 
 [ "$(cat esc-replay.status)" = 0 ] || fail "Esc in a replay: status $(cat esc-replay.status)"
+[ -s esc-farewell.png ] && [ ! -s esc-replay.err ] \
+  || fail "Esc in a replay: no farewell: $(cat esc-replay.err)"
+[ "$(cat esc-title.status)" = 0 ] || fail "Esc in a replay's title: status $(cat esc-title.status)"
+grep -qx 'You ended at level 1 with a score of [0-9]*' esc-title.out \
+  || fail "Esc in a replay's title: no result line: $(cat esc-title.out esc-title.err)"
 timeout 120 "$vexshard" --headless --replay space.demo --trace whole.jsonl
 [ "$(last_frame esc-replay.jsonl)" -lt "$(last_frame whole.jsonl)" ] \
   || fail "Esc did not end the replay early"

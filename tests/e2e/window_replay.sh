@@ -39,10 +39,11 @@ wait_for 90 ended $pid || kill $pid
 wait $pid
 echo $? > status.txt
 
-# Ctrl+C: the program ends at once, with status 130.
+# Ctrl+C: the program ends at once, with status 130; the video it would have rendered is not
+# written, and the line that says so names it printably.
 # (A script's background job starts with SIGINT ignored, which the program keeps; a terminal's
 # Ctrl+C reaches a program that has it at its default, as here.)
-env --default-signal=INT "$vexshard" > interrupted.txt 2>&1 &
+env --default-signal=INT "$vexshard" --video-out "$(printf 'cut\033.mp4')" > interrupted.txt 2>&1 &
 pid=$!
 wait_for 30 has_window || true
 kill -INT $pid
@@ -55,6 +56,9 @@ timeout 180 xvfb-run -a -s "-screen 0 1024x768x24" bash session.sh "$vexshard" "
   || fail "session failed"
 [ "$(cat status.txt)" = 0 ] || fail "replay exit status $(cat status.txt): $(cat err.txt)"
 [ "$(cat interrupted_status.txt)" = 130 ] || fail "Ctrl+C: status $(cat interrupted_status.txt)"
+grep -qxF 'vexshard: cut\x1b.mp4 not written: interrupted' interrupted.txt \
+  || fail "Ctrl+C: $(cat -v interrupted.txt)"
+! ls cut* > /dev/null 2>&1 || fail "Ctrl+C: a video was left: $(ls cut*)"
 
 strip_clock() { sed 's/"clock":[^,]*,//' "$1"; }
 cmp -s <(strip_clock headless.jsonl) <(strip_clock window.jsonl) \

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The replay viewer in the real window: --start-frame 20 --pause runs the first frames unseen
 # and stops at frame 20 with a notice over the picture; Right steps two frames, P resumes,
-# Tab fast-forwards; the run's states are the same as the demo played straight, headless.
+# Tab fast-forwards; the run's states are the same as the demo played straight, headless. At
+# the demo's last frame (its Esc ends the game at frame 80) a step says so, and runs nothing.
 source "$(dirname "$0")/common.bash"
 demo=$data/demos/short.demo
 
@@ -18,7 +19,8 @@ export ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=no-such-driver
   > window.jsonl 2> err.txt &
 pid=$!
 # said LINE: standard error has that line of the program's.
-said() { grep -qx "vexshard: $1" err.txt 2> /dev/null; }
+errors=err.txt
+said() { grep -qx "vexshard: $1" "$errors" 2> /dev/null; }
 step() {  # step KEY LINE: press KEY, then wait until the program says LINE
   xdotool key "$1"
   wait_for 20 said "$2" || { echo "no '$2' after $1" >> session.log; exit 1; }
@@ -36,6 +38,17 @@ xdotool keydown Tab; sleep 0.3; xdotool keyup Tab
 wait_for 30 ended $pid || kill $pid
 wait $pid
 echo $? > status.txt
+
+errors=last_err.txt
+"$vexshard" --replay "$demo" --start-frame 80 --pause 2> "$errors" &
+pid=$!
+wait_for 30 said "paused at frame 80" || { echo "never paused at frame 80" >> session.log; exit 1; }
+xdotool windowfocus --sync "$(window_id)" 2> /dev/null || true
+step Right "frame 80 is the replay's last frame"
+step p "resumed"
+wait_for 30 ended $pid || kill $pid
+wait $pid
+echo $? > last_status.txt
 INNER
 
 timeout 90 xvfb-run -a -s "-screen 0 1024x768x24" bash session.sh "$vexshard" "$demo" "$e2e" \
@@ -54,4 +67,6 @@ grep -q '(255,255,255' <<< "$notice" || fail "no notice over the picture: $notic
 page=$(convert frame20.png -crop 150x10+0+188 +repage -format %c histogram:info:-)
 ! grep -q '(255,255,255' <<< "$page" || fail "the page itself has white there"
 grep -qx 'vexshard: fast-forwarded to frame [0-9]*' err.txt || fail "no fast-forward: $(cat err.txt)"
+[ "$(cat last_status.txt)" = 0 ] || fail "the last frame's replay: status $(cat last_status.txt)"
+! grep -q 'frame 81' last_err.txt || fail "a step past the end: $(cat last_err.txt)"
 echo "ok"

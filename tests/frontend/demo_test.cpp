@@ -69,6 +69,15 @@ TEST(Demo, MalformedFilesNameTheirLine) {
       {"# nothing\n\n", "bad.demo: empty demo, expected \"vexshard-demo 1\""},
       {"vexshard-demo 2\nclock 0\n", "bad.demo:1: expected \"vexshard-demo 1\""},
       {"\nvexshard demo\n", "bad.demo:2: expected \"vexshard-demo 1\""},
+      {"\xEF\xBB\xBFvexshard-demo 1\nclock 0\n",
+       "bad.demo:1: starts with a UTF-8 byte-order mark; a demo is plain text that starts "
+       "\"vexshard-demo 1\""},
+      {"\xFF\xFEv",
+       "bad.demo:1: starts with a UTF-16 byte-order mark; a demo is plain text that starts "
+       "\"vexshard-demo 1\""},
+      {"\xEF\xBB\xBF",
+       "bad.demo:1: starts with a UTF-8 byte-order mark; a demo is plain text "
+       "that starts \"vexshard-demo 1\""},
       {"vexshard-demo 1\n", "bad.demo: missing \"clock SECONDS\" line"},
       {"vexshard-demo 1\n1 4b\n", "bad.demo:2: expected \"clock SECONDS\""},
       {"vexshard-demo 1\nclock\n", "bad.demo:2: expected \"clock SECONDS\""},

@@ -227,6 +227,21 @@ TEST(Harness, AReplayStopsAfterTheDemosEndFrame) {
   }
 }
 
+TEST(Harness, PlayAskedToEndStopsBeforeTheNextFrame) {
+  Options options;
+  options.replay = parseDemo("vexshard-demo 1\nclock 1\n1 39\nend 30\n", "r.demo");
+  options.recordPath = "never-written.demo";
+  Rig rig{options};
+  rig.harness->playBegins();
+  rig.frame();
+  rig.frame();
+  rig.harness->endPlay();
+  EXPECT_FALSE(rig.frame());
+  EXPECT_EQ(rig.harness->framesRun(), 2);
+  EXPECT_TRUE(rig.harness->playOver());
+  EXPECT_EQ(rig.harness->recordedDemo().endFrame, 2);
+}
+
 TEST(Harness, NamesCapturesWhoseFrameNeverCame) {
   Options options;
   options.screenshots.push_back({CaptureRequest::When::frame, 5, "late.png"});
@@ -243,6 +258,21 @@ TEST(Harness, NamesCapturesWhoseFrameNeverCame) {
       rig.harness->missedCaptures(),
       std::vector<std::string>{"late.png not written: play ended after frame 1, before frame 5"});
   std::remove("end.png");
+}
+
+TEST(Harness, MissedCapturesAreNamedPrintably) {
+  Options options;
+  options.screenshots.push_back({CaptureRequest::When::frame, 5, "\x1b[2J.png"});
+  options.screenshots.push_back({CaptureRequest::When::frame, 3, "r\x1b%d.png", 4});
+  options.textDumps.push_back({CaptureRequest::When::farewell, 0, "\x9b.txt"});
+  Rig rig{options};
+  rig.harness->playBegins();
+  rig.frame();
+  EXPECT_EQ(rig.harness->missedCaptures(),
+            (std::vector<std::string>{
+                "\\x1b[2J.png not written: play ended after frame 1, before frame 5",
+                "r\\x1b3.png to r\\x1b4.png not written: play ended after frame 1",
+                "\\x9b.txt not written: the program ended before the farewell"}));
 }
 
 }  // namespace

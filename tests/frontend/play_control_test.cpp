@@ -4,6 +4,7 @@
 
 #include "support/scripted_play_host.h"
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <stdexcept>
@@ -130,6 +131,86 @@ TEST(PlayControl, VolumeStepsStayWithinRangeAndNoticesFade) {
   control.toggleMute();
   EXPECT_EQ(control.noticeText(), "sound muted");
   EXPECT_EQ(host.take(), (std::vector<std::string>{"muted"}));
+}
+
+TEST(PlayControl, ANewNoticeReplacesTheOneShowingAtOnce) {
+  struct Case {
+    const char* what;
+    std::function<void(PlayControl&)> act;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"pause", [](PlayControl& c) { c.togglePause(); }, "PAUSED  frame 5"},
+      {"fast-forward", [](PlayControl& c) { c.setFastForward(true); }, ">> frame 5"},
+      {"step",
+       [](PlayControl& c) {
+         c.togglePause();
+         c.notify("volume 40");
+         c.step();
+       },
+       "PAUSED  frame 5"},
+      {"volume", [](PlayControl& c) { c.changeVolume(-PlayControl::volumeStep); }, "volume 90"},
+  };
+  for (const Case& c : cases) {
+    ScriptedHost host;
+    PlayControl control(replaySetup(), host);
+    control.betweenFrames(5, false);
+    control.notify("screenshot saved in ~/Pictures/vexshard", "screenshot saved as a and b");
+    c.act(control);
+    EXPECT_EQ(control.noticeText(), c.shown) << c.what;
+    EXPECT_EQ(host.reports.front(), "screenshot saved as a and b") << c.what;
+  }
+}
+
+TEST(PlayControl, StepsGoNoFurtherThanTheReplaysLastFrame) {
+  ScriptedHost host;
+  PlayControl::Setup setup = replaySetup();
+  setup.lastFrame = 8;
+  PlayControl control(setup, host);
+  control.betweenFrames(7, false);
+  control.togglePause();
+  host.script[3] = [&] {
+    control.step();  // frame 8 runs
+    control.step();  // none after it
+  };
+  control.betweenFrames(7, false);
+  host.script[5] = [&] { control.step(); };
+  host.script[6] = [&] { control.togglePause(); };
+  control.betweenFrames(8, false);
+  EXPECT_EQ(host.pumps, 6);  // the step at the last frame let nothing run
+  EXPECT_EQ(host.reports, (std::vector<std::string>{
+                              "paused at frame 7", "frame 8", "frame 8 is the replay's last frame",
+                              "frame 8 is the replay's last frame", "resumed"}));
+
+  ScriptedHost overHost;  // the game itself ended at frame 9
+  PlayControl over(replaySetup(), overHost);
+  over.togglePause();
+  overHost.script[2] = [&] { over.step(); };
+  overHost.script[3] = [&] { over.togglePause(); };
+  over.betweenFrames(9, true);
+  EXPECT_EQ(overHost.reports[1], "frame 9 is the replay's last frame");
+}
+
+TEST(PlayControl, EndingPlayLetsGoOfPauseFastForwardAndTheUnseenFrames) {
+  ScriptedHost host;
+  PlayControl control(replaySetup(), host);
+  control.togglePause();
+  host.script[3] = [&] { control.endPlay(); };
+  control.betweenFrames(4, false);
+  EXPECT_EQ(host.pumps, 3);
+  EXPECT_FALSE(control.paused());
+  EXPECT_EQ(std::ranges::count(host.log, "playing"), 1);  // the speaker no longer held
+  EXPECT_EQ(host.reports, std::vector<std::string>{"paused at frame 0"});  // no "resumed"
+
+  ScriptedHost unseenHost;
+  PlayControl::Setup setup = replaySetup();
+  setup.startFrame = 50;
+  PlayControl unseen(setup, unseenHost);
+  unseen.setFastForward(true);
+  unseen.endPlay();  // the farewell that follows is shown, at its own pace
+  EXPECT_TRUE(unseen.showing());
+  EXPECT_FALSE(unseenHost.rushed);
+  EXPECT_EQ(unseenHost.log.back(), "audible");
 }
 
 TEST(PlayControl, PausesOnFocusLossOnlyWhenAsked) {

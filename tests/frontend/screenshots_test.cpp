@@ -76,6 +76,27 @@ TEST_F(ScreenshotFolder, TheVariableWins) {
   EXPECT_EQ(folder(), fs::path("/media/shots/vexshard"));
 }
 
+TEST(Screenshots, TheShownFolderNamesTheHomeFolderAsTilde) {
+  struct Case {
+    const char* home;  // nullptr: unset
+    const char* folder;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"/home/me", "/home/me/Pictures/vexshard", "~/Pictures/vexshard"},
+      {"/home/me/", "/home/me/Pictures/vexshard", "~/Pictures/vexshard"},
+      {"/home/me", "/home/me", "~"},
+      {"/home/me", "/home/meat/Pictures/vexshard", "/home/meat/Pictures/vexshard"},
+      {"/", "/Pictures/vexshard", "/Pictures/vexshard"},
+      {"", "/srv/pics/vexshard", "/srv/pics/vexshard"},
+      {nullptr, "/srv/pics/vexshard", "/srv/pics/vexshard"},
+  };
+  for (const Case& c : cases) {
+    const auto environment = [&c](const char*) { return c.home; };
+    EXPECT_EQ(shownFolder(c.folder, environment), c.shown) << c.folder;
+  }
+}
+
 // Width and height from a PNG's header.
 std::pair<int, int> pngSize(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);

@@ -91,6 +91,9 @@ TEST_F(OutputFileTest, BadPlacesAreNamedInOneLine) {
        at("missing/out.txt") + ": folder " + at("missing") + " does not exist"},
       {at("plain/out.txt"), at("plain/out.txt") + ": " + at("plain") + " is not a folder"},
       {folder_.string(), folder_.string() + ": is a folder"},
+      // The folder's part of the message is printable too.
+      {at("\x1b[2J/out.txt"), folder_.string() + "/\\x1b[2J/out.txt: folder " + folder_.string() +
+                                  "/\\x1b[2J does not exist"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(outputPathProblem(c.path), c.message);

@@ -25,5 +25,21 @@ TEST(PrintableText, EscapesWhatCouldDriveATerminalOrBreakTheLine) {
   for (const auto& [text, printable] : cases) EXPECT_EQ(printableText(text), printable) << text;
 }
 
+TEST(ShortenedText, CutsALongTextBetweenCharactersThenEscapesIt) {
+  const std::string twentyOne(21, 'x');
+  const std::pair<std::string, std::string> cases[] = {
+      {std::string(24, 'x'), std::string(24, 'x')},
+      {std::string(25, 'x'), twentyOne + "..."},
+      {std::string(1 << 20, 'x'), twentyOne + "..."},
+      {"\x1b" + std::string(30, 'x'), "\\x1b" + std::string(20, 'x') + "..."},
+      {"\x1b[2J", "\\x1b[2J"},
+      // A two-byte character across the cut goes whole.
+      {std::string(20, 'x') + "\xc3\xa9" + std::string(9, 'x'), std::string(20, 'x') + "..."},
+      {std::string(19, 'x') + "\xc3\xa9" + std::string(9, 'x'),
+       std::string(19, 'x') + "\xc3\xa9..."},
+  };
+  for (const auto& [text, shown] : cases) EXPECT_EQ(shortenedText(text), shown) << text.size();
+}
+
 }  // namespace
 }  // namespace vex

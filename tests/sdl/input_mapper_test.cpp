@@ -19,8 +19,10 @@ class Recorder : public ActionListener {
   void gamepadChanged(const std::string& pad, bool connected) override {
     log.push_back(std::string(connected ? "pad+" : "pad-") + pad);
   }
+  void anyKeyPressed() override { ++anyKeys; }
   std::vector<std::string> take() { return std::exchange(log, {}); }
   std::vector<std::string> log;
+  int anyKeys = 0;
 
  private:
   static std::string name(Action action) { return std::string(actionInfo(action).name); }
@@ -67,6 +69,51 @@ TEST(Bindings, ABoundKeySendsTheSameBytesAsTheDefaultKey) {
     EXPECT_EQ(actionBytes(action, false), defaultKeyBytes(key, false));
   }
   EXPECT_EQ(actionBytes(Action::pause, true).count, 0);
+}
+
+// The farewell waits for "any key": not the program's own keys, nor a modifier alone.
+TEST(Bindings, AnyKeyIsAnyButTheProgramsOwn) {
+  struct Case {
+    const char* what;
+    SDL_Event event;
+    bool counts;
+  };
+  SDL_Event repeated = keyEvent(SDL_SCANCODE_A, true);
+  repeated.key.repeat = 1;
+  const Case cases[] = {
+      {"unbound", keyEvent(SDL_SCANCODE_A, true), true},
+      {"a game key", keyEvent(SDL_SCANCODE_LEFT, true), true},
+      {"a game key the viewer steps with", keyEvent(SDL_SCANCODE_RIGHT, true), true},
+      {"Esc", keyEvent(SDL_SCANCODE_ESCAPE, true), true},
+      {"F8 without Ctrl", keyEvent(SDL_SCANCODE_F8, true), true},
+      {"F11", keyEvent(SDL_SCANCODE_F11, true), false},
+      {"Alt+Return", keyEvent(SDL_SCANCODE_RETURN, true, KMOD_LALT), false},
+      {"F12", keyEvent(SDL_SCANCODE_F12, true), false},
+      {"Ctrl+F8", keyEvent(SDL_SCANCODE_F8, true, KMOD_LCTRL), false},
+      {"P", keyEvent(SDL_SCANCODE_P, true), false},
+      {"Tab", keyEvent(SDL_SCANCODE_TAB, true), false},
+      {"a modifier", keyEvent(SDL_SCANCODE_LSHIFT, true), false},
+      {"a release", keyEvent(SDL_SCANCODE_A, false), false},
+      {"a repeat", repeated, false},
+      {"button a", buttonEvent(SDL_CONTROLLER_BUTTON_A, true), true},
+      {"button start", buttonEvent(SDL_CONTROLLER_BUTTON_START, true), true},
+      {"button x", buttonEvent(SDL_CONTROLLER_BUTTON_X, true), true},
+      {"a button's release", buttonEvent(SDL_CONTROLLER_BUTTON_X, false), false},
+      {"a stick", axisEvent(SDL_CONTROLLER_AXIS_LEFTX, -30000), false},
+  };
+  for (const Case& c : cases) {
+    InputMapper mapper(defaultBindings());
+    Recorder out;
+    mapper.handle(c.event, out);
+    EXPECT_EQ(out.anyKeys, c.counts ? 1 : 0) << c.what;
+  }
+  InputBindings bindings = defaultBindings();
+  bindings.pad[static_cast<std::size_t>(Action::pause)] = {
+      {PadInput::Kind::button, SDL_CONTROLLER_BUTTON_X, 1}};
+  InputMapper mapper(bindings);
+  Recorder out;
+  mapper.handle(buttonEvent(SDL_CONTROLLER_BUTTON_X, true), out);
+  EXPECT_EQ(out.anyKeys, 0) << "a button bound to pause";
 }
 
 TEST(Bindings, ARemappedKeyActsForItsAction) {

@@ -32,5 +32,28 @@ TEST(NoticeOverlay, ALongTextKeepsItsEnd) {
   EXPECT_EQ(fitNotice("screenshot saved as /home/me/Pictures/vexshard/shot.png", 20).size(), 20u);
 }
 
+TEST(NoticeOverlay, ALongPathIsShortenedFromItsLeftAfterTheWords) {
+  struct Case {
+    const char* text;
+    int columns;
+    const char* fitted;
+  };
+  const Case cases[] = {
+      {"screenshot saved in ~/Pictures/vexshard", 39, "screenshot saved in ~/Pictures/vexshard"},
+      {"screenshot saved in /home/someone/Pictures/vexshard", 39,
+       "screenshot saved in ..Pictures/vexshard"},
+      {"screenshot saved in ~/a/very/long/way/to/Pictures/vexshard", 39,
+       "screenshot saved in ..Pictures/vexshard"},
+      {"screenshot saved in /home/someone/Pictures/vexshard", 30, "screenshot saved in ..vexshard"},
+      // No room for enough of the path: the whole text's end.
+      {"screenshot saved in /home/someone/Pictures/vexshard", 29, "..e/someone/Pictures/vexshard"},
+      {"no path in this long notice at all", 20, "..long notice at all"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(fitNotice(c.text, c.columns), c.fitted) << c.text << " in " << c.columns;
+    EXPECT_LE(fitNotice(c.text, c.columns).size(), static_cast<std::size_t>(c.columns));
+  }
+}
+
 }  // namespace
 }  // namespace vex

@@ -1,13 +1,16 @@
 #include "frontend/program/program.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
 #include <exception>
+#include <filesystem>
 #include <functional>
 #include <iostream>
 #include <memory>
 #include <stdexcept>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -28,6 +31,7 @@
 #include "platform/clock/real_clock.h"
 #include "platform/clock/virtual_clock.h"
 #include "platform/error.h"
+#include "platform/printable_text.h"
 #include "platform/random/random.h"
 #include "platform/sound/sound_system.h"
 #include "sdl/audio_device.h"
@@ -35,6 +39,9 @@
 
 namespace vex {
 namespace {
+
+// Every line for standard error passes here, so no part of it can drive the terminal.
+void say(std::string_view line) { std::cerr << "vexshard: " << printableText(line) << "\n"; }
 
 // The services one run needs whichever way it is shown.
 struct RunParts {
@@ -69,9 +76,7 @@ RunEnd playGame(Game& game, Harness& harness, SoundSystem& sound) {
   return end;
 }
 
-void reportStop(const IllegalFunctionCall& error) {
-  std::cerr << "vexshard: " << error.report() << "\n";
-}
+void reportStop(const IllegalFunctionCall& error) { say(error.report()); }
 
 // Every way of ending writes the outputs (the demo of the run so far among them, and the video
 // when there is one); then an error that stopped the run is raised again, or a signal that
@@ -134,7 +139,7 @@ bool finishVideo(VideoRecording& video, double elapsedSeconds, const Display& di
     video.finish(elapsedSeconds, display);
     return true;
   } catch (const std::exception& error) {
-    std::cerr << "vexshard: " << error.what() << "\n";
+    say(error.what());
     return false;
   }
 }
@@ -208,18 +213,25 @@ class WindowEvents : public WindowListener {
         replaying_(replaying) {}
 
   void keyBytes(std::span<const std::uint8_t> bytes) override {
-    // A replay hears only Esc from the real keyboard: it ends the replay.
-    if (replaying_ && bytes.size() == 1 && bytes[0] == escMake) throw EndRequested{};
+    // A replay hears only Esc from the real keyboard: it ends the replay's play, as the game's
+    // Esc ends a game, with the farewell.
+    if (replaying_ && bytes.size() == 1 && bytes[0] == escMake) {
+      harness_.endPlay();
+      control_.endPlay();
+      return;
+    }
     harness_.keyBytes(bytes);
   }
   void closeRequested() override { throw EndRequested{}; }
   void muteToggled() override { control_.toggleMute(); }
   void screenshotRequested() override {
     try {
-      const std::vector<std::string> paths =
-          saveWindowScreenshot(display_, screenshotFolder(std::getenv), screenshotStamp(),
-                               scale_.value_or(windowScreenshotScale));
-      control_.notify("screenshot saved as " + paths[0] + " and " + paths[1]);
+      const std::filesystem::path folder = screenshotFolder(std::getenv);
+      const std::vector<std::string> paths = saveWindowScreenshot(
+          display_, folder, screenshotStamp(), scale_.value_or(windowScreenshotScale));
+      // The picture has room for the folder; standard error names both files.
+      control_.notify("screenshot saved in " + shownFolder(folder, std::getenv),
+                      "screenshot saved as " + paths[0] + " and " + paths[1]);
     } catch (const std::exception& error) {
       control_.notify(error.what());
     }
@@ -277,7 +289,7 @@ class WindowPlayHost : public PlayHost {
   double nowSeconds() override {
     return std::chrono::duration<double>(FramePacer::Clock::now().time_since_epoch()).count();
   }
-  void report(const std::string& line) override { std::cerr << "vexshard: " << line << "\n"; }
+  void report(const std::string& line) override { say(line); }
 
  private:
   SdlWindow& window_;
@@ -340,9 +352,19 @@ class IdlePresenter {
   FramePacer::Clock::time_point lastPresent_{};
 };
 
+// The frame a replay's play ends after, when it is known before play.
+std::optional<int> lastFrame(const Options& options) {
+  std::optional<int> last = options.frameLimit;
+  if (options.replay && options.replay->endFrame) {
+    last = std::min(last.value_or(*options.replay->endFrame), *options.replay->endFrame);
+  }
+  return last;
+}
+
 PlayControl::Setup playSetup(const Options& options, const FileSettings& settings) {
   return {options.replay.has_value(),
           options.startFrame,
+          lastFrame(options),
           options.startPaused,
           options.mute,
           options.volume,
@@ -363,11 +385,10 @@ int runInWindow(const Options& options, const FileSettings& settings,
       {options.scale, options.fullscreen, options.filter == ScaleFilter::sharp, settings.bindings},
       &problem, &windowWarning);
   if (!window) {
-    std::cerr << "vexshard: no display available (" << problem
-              << "); use --headless to run without a window\n";
+    say("no display available (" + problem + "); use --headless to run without a window");
     return exitFailure;
   }
-  if (!windowWarning.empty()) std::cerr << "vexshard: " << windowWarning << "\n";
+  if (!windowWarning.empty()) say(windowWarning);
   RunParts parts;
   RealClock clock;
   std::optional<WavFile> wav;
@@ -375,8 +396,7 @@ int runInWindow(const Options& options, const FileSettings& settings,
   // The capture outlives the device, whose thread writes into it until the device closes.
   WindowAudioCapture audio;
   std::unique_ptr<SoundSystem> sound =
-      makeDeviceSound(clock, options.mute,
-                      [](const std::string& line) { std::cerr << "vexshard: " << line << "\n"; });
+      makeDeviceSound(clock, options.mute, [](const std::string& line) { say(line); });
   if (wav) audio.attach(*sound);
   RushableClock gameClock(clock);
   RushableSound speaker(sound->speaker(), [&sound] { sound->stopAll(); });
@@ -404,7 +424,7 @@ int runInWindow(const Options& options, const FileSettings& settings,
   sound->stopAll();
   if (wav) audio.render(clock.monotonicSeconds(), *wav);
   if (audio.overflowed()) {
-    std::cerr << "vexshard: the sound file stops early: the run was too long\n";
+    say("the sound file stops early: the run was too long");
   }
   run = WindowRun{harness.recordedDemo(), harness.framesRun()};
   // The result stays in the terminal once the window is gone (unless the trace has the stream).
@@ -417,16 +437,16 @@ int runInWindow(const Options& options, const FileSettings& settings,
 int writeSettingsFile(const Options& options) {
   const std::string path = writeConfigTarget(options);
   if (path.empty()) {
-    std::cerr << "vexshard: --write-config: neither HOME nor XDG_CONFIG_HOME is set; name a FILE\n";
+    say("--write-config: neither HOME nor XDG_CONFIG_HOME is set; name a FILE");
     return exitUsage;
   }
   try {
     writeDefaultSettings(path);
   } catch (const std::exception& error) {
-    std::cerr << "vexshard: " << error.what() << "\n";
+    say(error.what());
     return exitFailure;
   }
-  std::cerr << "vexshard: settings written to " << path << "\n";
+  say("settings written to " + printableText(path));
   return exitSuccess;
 }
 
@@ -434,10 +454,10 @@ int writeSettingsFile(const Options& options) {
 std::optional<FileSettings> settingsFor(Options& options) {
   try {
     FileSettings settings = applySettings(options);
-    for (const std::string& line : settings.warnings) std::cerr << "vexshard: " << line << "\n";
+    for (const std::string& line : settings.warnings) say(line);
     return settings;
   } catch (const SettingsError& error) {
-    std::cerr << "vexshard: " << error.what() << "\n";
+    say(error.what());
     return std::nullopt;
   }
 }
@@ -448,7 +468,7 @@ int runProgram(int argc, const char* const* argv) {
   ParsedCommandLine parsed = parseCommandLine(argc, argv);
   if (!parsed.options) {
     std::cout << parsed.output;
-    if (!parsed.error.empty()) std::cerr << parsed.error << "\n";
+    if (!parsed.error.empty()) std::cerr << printableText(parsed.error) << "\n";
     return parsed.exitCode;
   }
   Options& options = *parsed.options;
@@ -456,7 +476,7 @@ int runProgram(int argc, const char* const* argv) {
   const std::optional<FileSettings> settings = settingsFor(options);
   if (!settings) return exitUsage;
   if (std::string problem = outputsProblem(options); !problem.empty()) {
-    std::cerr << "vexshard: " << problem << "\n";
+    say(problem);
     return exitFailure;
   }
   installInterruptHandler();
@@ -467,7 +487,7 @@ int runProgram(int argc, const char* const* argv) {
     const int status = runInWindow(options, *settings, run);
     if (video && run && interruptRequested()) {
       // Ctrl+C asked to stop now, not to sit through a render; the unfinished file goes.
-      std::cerr << "vexshard: " << *options.videoOutPath << " not written: interrupted\n";
+      say(printableText(*options.videoOutPath) + " not written: interrupted");
     } else if (video && run) {
       const int rendered =
           renderWindowRunVideo(options, run->demo, run->framesRun, std::move(video));
@@ -478,7 +498,7 @@ int runProgram(int argc, const char* const* argv) {
     reportStop(error);
     return exitFailure;
   } catch (const std::exception& error) {
-    std::cerr << "vexshard: " << error.what() << "\n";
+    say(error.what());
     return exitFailure;
   }
 }

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -16,26 +15,18 @@
 namespace vex {
 namespace {
 
-// A message quotes what the file holds as it is: its control characters are written as
-// escapes (as the parser writes some of them itself), so the message stays one line that
-// cannot drive the terminal.
+// A message quotes what the file holds as it is, printable, so it stays one line that cannot
+// drive the terminal; the parser quotes a line end or a tab it saw raw, and those read best as
+// the file would write them.
 std::string oneLine(std::string_view text) {
   std::string out;
-  for (const char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (c == '\n') {
-      out += "\\n";
-    } else if (c == '\t') {
-      out += "\\t";
-    } else if (byte < 0x20 || byte == 0x7f) {
-      char escape[8];
-      std::snprintf(escape, sizeof escape, "\\x%02x", byte);
-      out += escape;
-    } else {
-      out += c;
-    }
+  for (std::size_t start = 0;;) {
+    const std::size_t stop = text.find_first_of("\n\t", start);
+    out += printableText(text.substr(start, stop - start));
+    if (stop == std::string_view::npos) return out;
+    out += text[stop] == '\n' ? "\\n" : "\\t";
+    start = stop + 1;
   }
-  return out;
 }
 
 struct Place {
@@ -143,8 +134,8 @@ using Unknown = std::vector<std::pair<std::uint32_t, std::string>>;
 void warnUnknown(const std::string& file, const toml::node& node, const std::string& key,
                  Unknown& unknown) {
   const std::uint32_t line = node.source().begin.line;
-  unknown.emplace_back(
-      line, oneLine(file + ":" + std::to_string(line) + ": unknown setting " + key + " ignored"));
+  unknown.emplace_back(line, oneLine(file + ":" + std::to_string(line) + ": unknown setting " +
+                                     shortenedText(key) + " ignored"));
 }
 
 void readTable(const std::string& file, std::string_view name, const toml::node& node,
@@ -189,6 +180,36 @@ std::string keyOnLine(std::string_view text, std::uint32_t line) {
   return std::string(key) + ": ";
 }
 
+// The line of the list the file gives an action in a table; 0 when the action keeps its default.
+std::uint32_t listLine(const toml::table& document, std::string_view table, Action action) {
+  const toml::node* list = document[table][actionInfo(action).name].node();
+  return list != nullptr ? list->source().begin.line : 0;
+}
+
+// An input that would do two things at once is refused, at the file's line that bound it last.
+void refuseClashes(const toml::table& document, const std::string& file,
+                   const InputBindings& bindings) {
+  const std::optional<BindingClash> clash = findBindingClash(bindings);
+  if (!clash) return;
+  const std::string_view table = clash->pad ? "gamepad" : "keys";
+  const std::uint32_t firstLine = listLine(document, table, clash->first);
+  const std::uint32_t secondLine = listLine(document, table, clash->second);
+  const bool secondLast = secondLine >= firstLine;
+  const Action blamed = secondLast ? clash->second : clash->first;
+  const Action other = secondLast ? clash->first : clash->second;
+  std::string problem = quotedText(clash->input);
+  if (blamed == other) {
+    problem += " is listed twice";
+  } else {
+    problem += " is bound to " + std::string(actionInfo(other).name) + " too" +
+               (std::min(firstLine, secondLine) == 0 ? " (by default)" : "") +
+               "; bind it to one of them";
+  }
+  throw SettingsError(oneLine(file + ":" + std::to_string(std::max(firstLine, secondLine)) + ": " +
+                              std::string(table) + "." + std::string(actionInfo(blamed).name) +
+                              ": " + problem));
+}
+
 std::string environment(const char* name) {
   const char* value = std::getenv(name);
   return value != nullptr ? value : "";
@@ -211,6 +232,7 @@ FileSettings parseSettings(std::string_view text, const std::string& fileName) {
   for (const auto& [name, node] : document) {
     readTable(fileName, name.str(), node, keys, settings, unknown);
   }
+  refuseClashes(document, fileName, settings.bindings);
   std::ranges::stable_sort(unknown, {}, &Unknown::value_type::first);
   for (auto& [line, warning] : unknown) settings.warnings.push_back(std::move(warning));
   return settings;
@@ -218,7 +240,7 @@ FileSettings parseSettings(std::string_view text, const std::string& fileName) {
 
 FileSettings readSettingsFile(const std::string& path) {
   const std::optional<std::string> text = readWholeFile(path);
-  if (!text) throw SettingsError(path + ": cannot be read");
+  if (!text) throw SettingsError(printableText(path) + ": cannot be read");
   return parseSettings(*text, path);
 }
 
@@ -264,9 +286,9 @@ std::string defaultSettingsText() {
       "\n"
       "[gamepad]\n"
       "# Buttons (a, b, x, y, back, start, dpup, dpdown, dpleft, dpright, leftshoulder, ...)\n"
-      "# and axis directions (leftx-, leftx+, lefty-, lefty+, rightx..., lefttrigger+,\n"
-      "# righttrigger+), as SDL's game controller names them. A key and a button held for one\n"
-      "# action act as one held key.\n"
+      "# and axis directions (leftx-, leftx+, lefty-, lefty+, rightx..., and the triggers\n"
+      "# lefttrigger and righttrigger), as SDL's game controller names them. A key and a button\n"
+      "# held for one action act as one held key.\n"
       "# How far a stick or trigger must move before it counts, as a share of its travel.\n"
       "dead-zone = 0.25\n";
   for (const ActionInfo& info : actionTable()) {
@@ -280,7 +302,8 @@ void writeDefaultSettings(const std::string& path) {
   const fs::path target(path);
   std::error_code error;
   if (fs::exists(target, error)) {
-    throw std::runtime_error(path + ": already exists; move it away or name another file");
+    throw std::runtime_error(printableText(path) +
+                             ": already exists; move it away or name another file");
   }
   if (target.has_parent_path()) fs::create_directories(target.parent_path(), error);
   // Written beside the target and renamed into place, so no half-written file is ever seen.

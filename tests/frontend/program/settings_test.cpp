@@ -31,7 +31,7 @@ left = ["A", "Keypad 4"]
 mute = ["Ctrl+M"]
 [gamepad]
 dead-zone = 0.5
-fire = ["b", "righttrigger+"]
+fire = ["b", "lefttrigger+"]
 )",
                                        "v.toml");
   EXPECT_EQ(s.scale, 3);
@@ -51,6 +51,18 @@ fire = ["b", "righttrigger+"]
   EXPECT_TRUE(s.warnings.empty());
 }
 
+// The viewer's keys are heard only in a replay, where the game's keys other than Esc are not;
+// keys set apart by their modifiers are told apart.
+TEST(Settings, InputsThatNeverActTogetherMayBeShared) {
+  const char* files[] = {
+      "[keys]\nleft = [\"Right\"]\nright = [\"Left\"]\n",
+      "[keys]\nstep = [\"Space\"]\nfast-forward = [\"Up\"]\n",
+      "[keys]\nfire = [\"Ctrl+Left\", \"Shift+Left\"]\n",
+      "[keys]\nend = [\"Q\"]\n[gamepad]\nfire = [\"start\"]\nend = [\"back\"]\n",
+  };
+  for (const char* text : files) EXPECT_NO_THROW(parseSettings(text, "v.toml")) << text;
+}
+
 TEST(Settings, TheWrittenDefaultsReadBackAsTheDefaults) {
   const FileSettings s = parseSettings(defaultSettingsText(), "defaults.toml");
   const InputBindings defaults = defaultBindings();
@@ -63,6 +75,28 @@ TEST(Settings, TheWrittenDefaultsReadBackAsTheDefaults) {
   EXPECT_TRUE(s.warnings.empty());
 }
 
+// The comments name the keys and buttons as the defaults below them spell them.
+TEST(Settings, TheWrittenCommentsSpellTheDefaultsNames) {
+  const std::string text = defaultSettingsText();
+  const std::string gamepad = text.substr(text.find("[gamepad]"));
+  std::string comments;
+  for (std::size_t at = 0; at < gamepad.size(); at = gamepad.find('\n', at) + 1) {
+    if (gamepad[at] == '#') comments += gamepad.substr(at, gamepad.find('\n', at) - at) + " ";
+    if (gamepad.find('\n', at) == std::string::npos) break;
+  }
+  for (const ActionInfo& info : actionTable()) {
+    for (const std::string& name : splitDefaultNames(info.defaultPad)) {
+      bool spelled = false;
+      for (const char before : {' ', '('}) {
+        for (const char after : {',', ')', ' '}) {
+          spelled |= comments.find(before + name + after) != std::string::npos;
+        }
+      }
+      EXPECT_TRUE(spelled) << name << " in: " << comments;
+    }
+  }
+}
+
 TEST(Settings, UnknownKeysAreWarningsInTheFilesOrder) {
   const FileSettings s =
       parseSettings("[window]\nzoom = 2\nscale = 2\n[colours]\nship = 3\n", "v.toml");
@@ -72,6 +106,39 @@ TEST(Settings, UnknownKeysAreWarningsInTheFilesOrder) {
                                       "v.toml:5: unknown setting colours.ship ignored"}));
   EXPECT_EQ(parseSettings("[window]\n\"a\\u001bb\" = 1\n", "v.toml").warnings,
             (std::vector<std::string>{"v.toml:2: unknown setting window.a\\x1bb ignored"}));
+}
+
+TEST(Settings, WarningsAndErrorsArePrintableAndShort) {
+  struct Case {
+    std::string text;
+    std::string message;  // the error, or else the one warning
+  };
+  const std::string longName(100000, 'x');
+  const Case cases[] = {
+      // A C1 control (CSI) drives some terminals as ESC does.
+      {"[window]\n\"a\\u009bb\" = 1\n", "v.toml:2: unknown setting window.a\\xc2\\x9bb ignored"},
+      {"[window]\n" + longName + " = 1\n",
+       "v.toml:2: unknown setting window.xxxxxxxxxxxxxx... ignored"},
+      {"[keys]\nfire = [\"" + longName + "\"]\n",
+       "v.toml:2: keys.fire: \"xxxxxxxxxxxxxxxxxxxxx...\" is not a key name"},
+      {"[gamepad]\nfire = [\"" + longName + "\"]\n",
+       "v.toml:2: gamepad.fire: \"xxxxxxxxxxxxxxxxxxxxx...\" is not a gamepad button or axis"},
+      // SDL would read a name only up to a NUL byte.
+      {"[keys]\nfire = [\"Left\\u0000x\"]\n",
+       "v.toml:2: keys.fire: \"Left\\x00x\" is not a key name"},
+      {"[gamepad]\nfire = [\"a\\u0000\"]\n",
+       "v.toml:2: gamepad.fire: \"a\\x00\" is not a gamepad button or axis"},
+      {"[gamepad]\nfire = [\"leftx\\u0000+\"]\n",
+       "v.toml:2: gamepad.fire: \"leftx\\x00+\" is not a gamepad button or axis"},
+  };
+  for (const Case& c : cases) {
+    try {
+      const FileSettings settings = parseSettings(c.text, "v.toml");
+      EXPECT_EQ(settings.warnings, std::vector<std::string>{c.message});
+    } catch (const SettingsError& error) {
+      EXPECT_EQ(std::string(error.what()), c.message);
+    }
+  }
 }
 
 struct BadFile {
@@ -120,6 +187,28 @@ INSTANTIATE_TEST_SUITE_P(
         // What the parser saw, line end and all, stays on one line.
         BadFile{"[sound]\nmute = tru\n",
                 "v.toml:2: mute: Error while parsing boolean: expected 'true', saw 'tru\\n'"},
+        // An input that would do two things at once.
+        BadFile{"[keys]\nfire = [\"Left\"]\n",
+                "v.toml:2: keys.fire: \"Left\" is bound to left too (by default); bind it to one "
+                "of them"},
+        BadFile{"[keys]\nfire = [\"A\"]\n\nleft = [\"a\", \"Keypad 4\"]\n",
+                "v.toml:4: keys.left: \"A\" is bound to fire too; bind it to one of them"},
+        BadFile{"[keys]\nfire = [\"Space\", \"Ctrl+Space\", \"space\"]\n",
+                "v.toml:2: keys.fire: \"Space\" is listed twice"},
+        BadFile{"[keys]\npause = [\"F11\"]\n",
+                "v.toml:2: keys.pause: \"F11\" is bound to fullscreen too (by default); bind it to "
+                "one of them"},
+        BadFile{"[keys]\nend = [\"Right\"]\n",
+                "v.toml:2: keys.end: \"Right\" is bound to right too (by default); bind it to one "
+                "of them"},
+        BadFile{"[keys]\nmute = [\"ctrl+f8\", \"Ctrl+F8\"]\n",
+                "v.toml:2: keys.mute: \"Ctrl+F8\" is listed twice"},
+        BadFile{"[gamepad]\nfire = [\"dpleft\"]\n",
+                "v.toml:2: gamepad.fire: \"dpleft\" is bound to left too (by default); bind it to "
+                "one of them"},
+        BadFile{"[gamepad]\nfire = [\"righttrigger\"]\n",
+                "v.toml:2: gamepad.fire: \"righttrigger+\" is bound to thrust too (by default); "
+                "bind it to one of them"},
         // So does a name quoted from the file.
         BadFile{"[keys]\nleft = [\"L\\ntl+F\"]\n",
                 "v.toml:2: keys.left: \"L\\x0atl+F\" is not a key name"}));
@@ -202,6 +291,8 @@ TEST_F(SettingsFiles, AFileThatCannotBeReadIsNamed) {
   EXPECT_EQ(message((folder_ / "none.toml").string()),
             (folder_ / "none.toml").string() + ": cannot be read");
   EXPECT_EQ(message(write("empty.toml", "")), "read");
+  EXPECT_EQ(message((folder_ / "\x1b[2J.toml").string()),
+            folder_.string() + "/\\x1b[2J.toml: cannot be read");
 }
 
 TEST_F(SettingsFiles, TheDefaultPathFollowsXdgConfigHome) {
@@ -222,6 +313,18 @@ TEST_F(SettingsFiles, WriteConfigWritesTheDefaultsButNeverOverAFile) {
   EXPECT_EQ(text, defaultSettingsText());
   EXPECT_THROW(writeDefaultSettings(path), std::runtime_error);
   EXPECT_FALSE(std::filesystem::exists(path + ".new"));
+}
+
+TEST_F(SettingsFiles, AnExistingFileIsNamedPrintably) {
+  const std::string path = write("\x1b[2J.toml", "");
+  try {
+    writeDefaultSettings(path);
+    FAIL() << "written over";
+  } catch (const std::runtime_error& error) {
+    EXPECT_EQ(std::string(error.what()), folder_.string() +
+                                             "/\\x1b[2J.toml: already exists; move it away or "
+                                             "name another file");
+  }
 }
 
 TEST_F(SettingsFiles, WriteConfigWithoutAFileNamesTheSettingsPath) {
