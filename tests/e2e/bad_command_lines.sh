@@ -8,6 +8,8 @@ printf 'vexshard-demo 9\n' > version.demo
 printf 'vexshard-demo 1\nclock 0\n1 \033[31mred\n' > escape.demo
 printf 'vexshard-demo 1\nclock 0\n1 \xff\xfe\n' > binary.demo
 mkdir folder.demo
+mkfifo fifo.demo
+truncate -s 65M large.demo
 
 bad() {  # bad EXPECTED-TEXT ARGS...
   local expected=$1
@@ -41,8 +43,14 @@ bad "--volume" --volume 101
 bad "--start-frame needs --replay in the window" --replay "$data/demos/short.demo" --start-frame 5
 bad "--pause needs --replay in the window" --pause
 bad "missing.toml: cannot be read" --config missing.toml
-bad "/dev/zero: larger than 64 MiB, too large for a demo" --replay /dev/zero
+bad "large.demo: larger than 64 MiB, too large for a demo" --replay large.demo
 bad "folder.demo: is a folder, not a demo" --replay folder.demo
+# Only regular files are read: a FIFO would block, a device never end.
+for input in fifo.demo /dev/zero /dev/null; do
+  bad "$input: is not a regular file; a demo is read only from one" --replay "$input"
+  bad "$input: is not a regular file; a settings file is read only from one" --config "$input"
+done
+bad "folder.demo: is a folder, not a settings file" --config folder.demo
 # A demo's bytes are quoted escaped, so the message stays one line and sends no escape codes.
 bad 'escape.demo:3: "\x1b[31mred" is not a hex byte' --replay escape.demo
 bad 'binary.demo:3: "\xff\xfe" is not a hex byte' --replay binary.demo

@@ -35,6 +35,15 @@ status=0
 [ "$(cat err.txt)" = "vexshard: $settings:4: sound.volume: expected a whole number from 0 to 100" ] \
   || fail "message: $(cat err.txt)"
 [ ! -e out.jsonl ] && [ ! -s out.txt ] || fail "a bad file still ran"
+# A key nested 50,000 deep, which the parser would recurse through until the stack gave out, is
+# refused unparsed: the window never starts on it.
+{ printf 'a'; printf '.a%.0s' $(seq 50000); printf ' = 1\n'; } > "$settings"
+status=0
+"$vexshard" --trace out.jsonl > out.txt 2> err.txt || status=$?
+[ "$status" -eq 2 ] || fail "a deep file ended with $status"
+[ "$(cat err.txt)" = "vexshard: $settings:1: nested more than 32 levels deep" ] \
+  || fail "message: $(cat err.txt)"
+[ ! -e out.jsonl ] || fail "a deep file still ran"
 # A headless run does not depend on a player's settings.
 "$vexshard" --headless --frames 5 2> err.txt || fail "headless read the settings path"
 

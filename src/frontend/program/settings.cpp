@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <new>
 
 #include <toml++/toml.h>
 
@@ -189,6 +190,72 @@ std::string keyOnLine(std::string_view text, std::uint32_t line) {
   return std::string(key) + ": ";
 }
 
+// Where the text nests deeper than maxNesting (lists, tables and dotted keys together), read
+// before parsing: the parser recurses once a level, and a deep enough file would overflow the
+// stack. Quoted text and comments do not count.
+class NestingScan {
+ public:
+  explicit NestingScan(std::string_view text) : text_(text) {}
+
+  std::optional<std::uint32_t> tooDeepLine() {
+    while (at_ < text_.size()) {
+      const char c = text_[at_++];
+      if (c == '#') {
+        skipPast("\n", false);
+        newLine();
+      } else if (c == '"' || c == '\'') {
+        skipString(c);
+      } else if (c == '\n') {
+        newLine();
+      } else if (c == '[' || c == '{' || c == '.') {
+        ++(c == '.' ? dots_ : depth_);
+        if (depth_ + dots_ > maxSettingsNesting) return line_;
+      } else if ((c == ']' || c == '}') && depth_ > 0) {
+        --depth_;
+      }
+    }
+    return std::nullopt;
+  }
+
+ private:
+  void newLine() {
+    ++line_;
+    dots_ = 0;
+  }
+  void skipString(char quote) {
+    const std::string triple(3, quote);
+    if (text_.substr(at_ - 1, 3) == triple) {
+      at_ += 2;
+      skipPast(triple, quote == '"');
+    } else {
+      skipPast(std::string(1, quote), quote == '"');
+    }
+  }
+  // Past the next end, or to the line's end for a one-line string left open; a backslash
+  // escapes the next character in basic strings.
+  void skipPast(const std::string& end, bool escapes) {
+    while (at_ < text_.size()) {
+      if (escapes && text_[at_] == '\\') {
+        at_ += 2;
+      } else if (text_.substr(at_, end.size()) == end) {
+        at_ += end.size();
+        return;
+      } else if (text_[at_] == '\n' && end.size() == 1) {
+        return;
+      } else {
+        if (text_[at_] == '\n') ++line_;
+        ++at_;
+      }
+    }
+  }
+
+  std::string_view text_;
+  std::size_t at_ = 0;
+  std::uint32_t line_ = 1;
+  std::size_t depth_ = 0;
+  std::size_t dots_ = 0;
+};
+
 std::string environment(const char* name) {
   const char* value = std::getenv(name);
   return value != nullptr ? value : "";
@@ -197,6 +264,15 @@ std::string environment(const char* name) {
 }  // namespace
 
 FileSettings parseSettings(std::string_view text, const std::string& fileName) {
+  if (text.size() > maxSettingsBytes) {
+    throw SettingsError(oneLine(fileName + ": " +
+                                wholeFileProblemText(WholeFileProblem::tooLarge, "settings file",
+                                                     maxSettingsBytes)));
+  }
+  if (const std::optional<std::uint32_t> line = NestingScan(text).tooDeepLine()) {
+    throw SettingsError(oneLine(fileName + ":" + std::to_string(*line) + ": nested more than " +
+                                std::to_string(maxSettingsNesting) + " levels deep"));
+  }
   toml::table document;
   try {
     document = toml::parse(text, fileName);
@@ -217,9 +293,17 @@ FileSettings parseSettings(std::string_view text, const std::string& fileName) {
 }
 
 FileSettings readSettingsFile(const std::string& path) {
-  const std::optional<std::string> text = readWholeFile(path);
-  if (!text) throw SettingsError(path + ": cannot be read");
-  return parseSettings(*text, path);
+  WholeFileProblem problem{};
+  const std::optional<std::string> text = readWholeFile(path, maxSettingsBytes, &problem);
+  if (!text) {
+    throw SettingsError(path + ": " +
+                        wholeFileProblemText(problem, "settings file", maxSettingsBytes));
+  }
+  try {
+    return parseSettings(*text, path);
+  } catch (const std::bad_alloc&) {
+    throw SettingsError(path + ": " + wholeFileProblemText(WholeFileProblem::noMemory, ""));
+  }
 }
 
 std::string defaultSettingsPath() {
