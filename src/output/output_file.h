@@ -23,8 +23,14 @@ class OutputError : public std::runtime_error {
 // output, also written in place.
 class OutputFile {
  public:
-  // Creates the temporary file at once; throws OutputError when it cannot.
-  explicit OutputFile(std::string path);
+  // keep: commit() never replaces a file, not even one made while this was written; of several
+  // writers of one new file exactly one succeeds.
+  enum class Existing { replace, keep };
+
+  // Creates the temporary file at once (first removing those beside the target that a killed
+  // run left); throws OutputError when it cannot, or when the target is a file this user may
+  // not write, as a shell's redirect would.
+  explicit OutputFile(std::string path, Existing existing = Existing::replace);
   // Without commit() the temporary file goes and the target stays as it was.
   ~OutputFile();
   OutputFile(const OutputFile&) = delete;
@@ -54,12 +60,14 @@ class OutputFile {
 
  private:
   void flushBuffer();
+  void putInPlace();
   void fail(const char* what, int error);
   void discard();
 
   std::string path_;       // as the user named it, for messages
   std::string target_;     // where the finished file goes (symbolic links followed)
   std::string temporary_;  // empty when written in place
+  Existing existing_;
   int fd_ = -1;
   bool ownsFd_ = true;  // false for standard output
   std::vector<char> buffer_;
@@ -68,10 +76,17 @@ class OutputFile {
 };
 
 // Writes a whole file at once through an OutputFile.
-void writeOutputFile(const std::string& path, std::string_view bytes);
+void writeOutputFile(const std::string& path, std::string_view bytes,
+                     OutputFile::Existing existing = OutputFile::Existing::replace);
 
 // Why an output could not be written at path, checked before a run starts: its folder is
-// missing or not writable, or it names a folder. Empty when it looks writable.
+// missing or not writable, it names a folder, or a file this user may not write. Empty when it
+// looks writable.
 std::string outputPathProblem(const std::string& path);
+
+// A write to a closed pipe or past the file-size limit (ulimit -f) fails like any other, with
+// EPIPE or EFBIG, rather than ending the program by a signal: the other outputs are still
+// written.
+void reportWriteSignalsAsErrors();
 
 }  // namespace vex

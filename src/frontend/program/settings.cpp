@@ -367,8 +367,9 @@ void writeDefaultSettings(const std::string& path) {
     throw std::runtime_error(path + ": already exists; move it away or name another file");
   }
   if (target.has_parent_path()) fs::create_directories(target.parent_path(), error);
-  // Written beside the target and renamed into place, so no half-written file is ever seen.
-  writeOutputFile(path, defaultSettingsText());
+  // Written beside the target and linked into place, so no half-written file is ever seen and
+  // a file made meanwhile, by another writer too, is never replaced.
+  writeOutputFile(path, defaultSettingsText(), OutputFile::Existing::keep);
 }
 
 FileSettings applySettings(Options& options) {
