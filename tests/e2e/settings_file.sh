@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The settings file: --write-config writes every default to the settings path (and never over
-# a file), the program reads it from there (a headless run only from --config), a bad line
+# a file, not even one another writer made meanwhile), the program reads it from there (a headless run only from --config), a bad line
 # ends with status 2 and one line naming file, line and key, and an unknown key is only a
 # warning.
 source "$(dirname "$0")/common.bash"
@@ -18,6 +18,23 @@ status=0
 [ "$status" -eq 1 ] || fail "writing over the file ended with $status"
 grep -q 'already exists' err.txt || fail "message: $(cat err.txt)"
 cmp -s "$settings" written.toml || fail "the file was changed"
+
+# Of writers racing for one new path, exactly one writes it; the others end with 1.
+pids=()
+for i in $(seq 40); do
+  "$vexshard" --write-config race.toml 2> race$i.err &
+  pids+=($!)
+done
+written=0
+for pid in "${pids[@]}"; do
+  status=0
+  wait "$pid" || status=$?
+  case $status in 0) written=$((written + 1)) ;; 1) ;; *) fail "a racing writer ended with $status" ;; esac
+done
+[ "$written" -eq 1 ] || fail "$written racing writers said they wrote race.toml"
+cmp -s race.toml written.toml || fail "the raced file is not the defaults"
+[ "$(grep -l 'already exists' race*.err | wc -l)" -eq 39 ] || fail "losers: $(cat race*.err)"
+[ -z "$(ls -A | grep '\.tmp$')" ] || fail "temporary files left: $(ls -A)"
 
 # The written defaults play as no file would.
 "$vexshard" --config "$settings" --headless --frames 20 --trace with.jsonl 2> err.txt \
