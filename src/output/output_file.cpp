@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <charconv>
@@ -209,6 +210,27 @@ bool OutputFile::rewrite(std::uint64_t offset, std::string_view bytes) {
   if (done < 0 && errno == ESPIPE) return false;
   fail("cannot be written", done < 0 ? errno : ENOSPC);
   return false;
+}
+
+bool OutputFile::makeRoom(std::uint64_t offset, std::uint64_t count) {
+  flushBuffer();
+  if (!problem_.empty() || writtenInPlace()) return false;
+  std::vector<char> piece(bufferBytes);
+  // From the end back, so no byte is overwritten before it has moved.
+  for (std::uint64_t end = written_; end > offset;) {
+    const auto size =
+        static_cast<std::size_t>(std::min<std::uint64_t>(piece.size(), end - offset));
+    end -= size;
+    errno = EIO;  // for a short read or write, which sets none
+    if (pread(fd_, piece.data(), size, static_cast<off_t>(end)) != static_cast<ssize_t>(size) ||
+        pwrite(fd_, piece.data(), size, static_cast<off_t>(end + count)) !=
+            static_cast<ssize_t>(size)) {
+      fail("cannot be written", errno);
+      return false;
+    }
+  }
+  written_ += count;
+  return true;
 }
 
 void OutputFile::endRecord() {

@@ -42,6 +42,10 @@ class OutputFile {
   // Overwrites bytes already written at offset (a header whose sizes are known only at the
   // end); false when the target cannot seek (a pipe), which leaves the bytes as they were.
   bool rewrite(std::uint64_t offset, std::string_view bytes);
+  // Moves the bytes from offset on by count towards the end, to make room for count more there
+  // (a header that grows); false when the target cannot seek, which leaves the bytes as they
+  // were, or on a failure, kept for commit().
+  bool makeRoom(std::uint64_t offset, std::uint64_t count);
   // A whole record is written: a target written in place (standard output, a pipe) gets it at
   // once, so a reader can follow the run as it goes.
   void endRecord();
@@ -55,6 +59,8 @@ class OutputFile {
   int descriptor();
   void writeFailed(int error) { fail("cannot be written", error); }
 
+  // Written into the target itself (standard output, a pipe, a device), not a temporary file.
+  bool writtenInPlace() const { return temporary_.empty(); }
   const std::string& path() const { return path_; }
   std::uint64_t size() const { return written_ + buffer_.size(); }
 
