@@ -61,6 +61,10 @@ bad "--fullscreen needs a window, not --headless" --fullscreen
 bad '--text-dump: "--mute" looks like an option' --text-dump farewell:--mute
 bad 'would overwrite the demo being replayed' --replay repeated.demo --text-dump 9:repeated.demo
 bad '--screenshot and --screenshot both write "out.png"' --screenshot 2:out.png
+cp "$data/demos/short.demo" f3.demo
+bad '--screenshot "f3.demo" would overwrite the demo being replayed' --replay f3.demo \
+  --screenshot '1-5:f%d.demo'
+cmp -s f3.demo "$data/demos/short.demo" || fail "the replayed demo was changed"
 
 timeout 30 "$vexshard" --help > help.txt || fail "--help ended with $?"
 for option in --record --replay --headless --clock --frames --fps --trace --screenshot \

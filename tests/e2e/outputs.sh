@@ -22,6 +22,12 @@ for bad in nowhere/out.txt stdout.txt/out.txt; do
   grep -qF "$bad" stderr.txt || fail "$bad: $(cat stderr.txt)"
   [ ! -e title.png ] || fail "$bad: the title was reached"
 done
+# A range's folders are checked as its pattern names them, each before the title.
+mkdir e1 e2
+run 1 --replay "$demo" --screenshot title:title.png --screenshot '1-3:e%d/shot.png'
+[ "$(cat stderr.txt)" = "vexshard: e3/shot.png: folder e3 does not exist" ] \
+  || fail "a range's missing folder: $(cat stderr.txt)"
+[ ! -e title.png ] && [ ! -e e1/shot.png ] || fail "a range's missing folder: the title was reached"
 # The same in the window, before it opens (here there is no display to open it on).
 status=0
 env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER timeout 30 "$vexshard" \
