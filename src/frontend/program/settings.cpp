@@ -190,9 +190,9 @@ std::string keyOnLine(std::string_view text, std::uint32_t line) {
   return std::string(key) + ": ";
 }
 
-// Where the text nests deeper than maxNesting (lists, tables and dotted keys together), read
-// before parsing: the parser recurses once a level, and a deep enough file would overflow the
-// stack. Quoted text and comments do not count.
+// Where the text nests deeper than maxSettingsNesting (lists, tables and dotted keys together),
+// read before parsing: the parser recurses once a level, and a deep enough file would overflow
+// the stack. Quoted text and comments do not count.
 class NestingScan {
  public:
   explicit NestingScan(std::string_view text) : text_(text) {}
