@@ -19,10 +19,17 @@ status=0
 grep -q 'already exists' err.txt || fail "message: $(cat err.txt)"
 cmp -s "$settings" written.toml || fail "the file was changed"
 
-# Of writers racing for one new path, exactly one writes it; the others end with 1.
+# Of writers racing for one new path, exactly one writes it; the others end with 1. Each
+# writer's fsync is held for a second where strace can, so that all of them are between
+# looking for the file and putting theirs in place at once (LeakSanitizer cannot run traced).
+slow_sync=()
+if strace -o /dev/null true 2> /dev/null; then
+  slow_sync=(env ASAN_OPTIONS=detect_leaks=0 strace -qq -f -o /dev/null -e trace=fsync
+             -e inject=fsync:delay_exit=1000000)
+fi
 pids=()
 for i in $(seq 40); do
-  "$vexshard" --write-config race.toml 2> race$i.err &
+  "${slow_sync[@]}" "$vexshard" --write-config race.toml 2> race$i.err &
   pids+=($!)
 done
 written=0
