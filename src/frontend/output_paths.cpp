@@ -93,8 +93,9 @@ void addCaptures(std::vector<NamedOutput>& outputs, const std::string& option,
       outputs.push_back({option, request.path});
       continue;
     }
-    const auto last = std::min<long long>({request.lastFrame, frameLimit.value_or(request.lastFrame),
-                                           request.frame + (maxListedRangeFrames - 1LL)});
+    const auto last =
+        std::min<long long>({request.lastFrame, frameLimit.value_or(request.lastFrame),
+                             request.frame + (maxListedRangeFrames - 1LL)});
     for (int frame = request.frame; frame <= last; ++frame) {
       outputs.push_back({option, request.pathFor(frame)});
     }

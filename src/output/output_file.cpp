@@ -218,8 +218,7 @@ bool OutputFile::makeRoom(std::uint64_t offset, std::uint64_t count) {
   std::vector<char> piece(bufferBytes);
   // From the end back, so no byte is overwritten before it has moved.
   for (std::uint64_t end = written_; end > offset;) {
-    const auto size =
-        static_cast<std::size_t>(std::min<std::uint64_t>(piece.size(), end - offset));
+    const auto size = static_cast<std::size_t>(std::min<std::uint64_t>(piece.size(), end - offset));
     end -= size;
     errno = EIO;  // for a short read or write, which sets none
     if (pread(fd_, piece.data(), size, static_cast<off_t>(end)) != static_cast<ssize_t>(size) ||

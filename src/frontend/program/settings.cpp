@@ -265,9 +265,9 @@ std::string environment(const char* name) {
 
 FileSettings parseSettings(std::string_view text, const std::string& fileName) {
   if (text.size() > maxSettingsBytes) {
-    throw SettingsError(oneLine(fileName + ": " +
-                                wholeFileProblemText(WholeFileProblem::tooLarge, "settings file",
-                                                     maxSettingsBytes)));
+    throw SettingsError(oneLine(
+        fileName + ": " +
+        wholeFileProblemText(WholeFileProblem::tooLarge, "settings file", maxSettingsBytes)));
   }
   if (const std::optional<std::uint32_t> line = NestingScan(text).tooDeepLine()) {
     throw SettingsError(oneLine(fileName + ":" + std::to_string(*line) + ": nested more than " +

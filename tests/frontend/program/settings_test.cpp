@@ -171,7 +171,8 @@ TEST(Settings, AFileOverTheSizeLimitIsRefusedUnparsed) {
     parseSettings(std::string(maxSettingsBytes + 1, '#'), "v.toml");
     FAIL() << "no error";
   } catch (const SettingsError& error) {
-    EXPECT_EQ(std::string(error.what()), "v.toml: larger than 1 MiB, too large for a settings file");
+    EXPECT_EQ(std::string(error.what()),
+              "v.toml: larger than 1 MiB, too large for a settings file");
   }
 }
 
