@@ -4,6 +4,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <new>
 #include <optional>
 
 #include "frontend/decimal_text.h"
@@ -81,10 +82,9 @@ class Parser {
     if (trim(line) != demoHeader) fail("expected " + quotedText(demoHeader));
     if (!nextLine(line)) fail(0, "missing \"clock SECONDS\" line");
     demo_.clock = parseClock(line);
-    // One frame a line at most: reserved at once, so a long demo is never held twice in growing.
-    const std::string_view rest =
-        reader_.text.substr(std::min(reader_.position, reader_.text.size()));
-    demo_.frames.reserve(static_cast<std::size_t>(std::count(rest.begin(), rest.end(), '\n')) + 1);
+    // Reserved at once, so a long demo is never held twice in growing; by the lines that can
+    // be frames, so blank lines and comments reserve nothing.
+    demo_.frames.reserve(frameLinesLeft());
     while (nextLine(line)) {
       if (demo_.endFrame) fail("nothing may follow the \"end FRAME\" line");
       if (words(line).front() == "end") {
@@ -102,6 +102,13 @@ class Parser {
       if (!ignored(line)) return true;
     }
     return false;
+  }
+
+  std::size_t frameLinesLeft() const {
+    LineReader rest = reader_;
+    std::size_t count = 0;
+    for (std::string_view line; rest.next(line);) count += ignored(line) ? 0u : 1u;
+    return count;
   }
 
   [[noreturn]] void fail(const std::string& problem) const { fail(reader_.number, problem); }
@@ -189,17 +196,12 @@ Demo readDemoFile(const std::string& path) {
   const std::string name = printableText(path);
   WholeFileProblem problem{};
   const std::optional<std::string> text = readWholeFile(path, maxInputFileBytes, &problem);
-  if (text) return parseDemo(*text, name);
-  switch (problem) {
-    case WholeFileProblem::folder:
-      throw DemoError(name + ": is a folder, not a demo");
-    case WholeFileProblem::tooLarge:
-      throw DemoError(name + ": larger than " + std::to_string(maxInputFileBytes >> 20) +
-                      " MiB, too large for a demo");
-    case WholeFileProblem::unreadable:
-      break;
+  if (!text) throw DemoError(name + ": " + wholeFileProblemText(problem, "demo"));
+  try {
+    return parseDemo(*text, name);
+  } catch (const std::bad_alloc&) {
+    throw DemoError(name + ": " + wholeFileProblemText(WholeFileProblem::noMemory, "demo"));
   }
-  throw DemoError(name + ": cannot be read");
 }
 
 std::string formatDemo(const Demo& demo) {

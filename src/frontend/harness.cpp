@@ -117,13 +117,7 @@ bool Harness::writeOutputs(WavFile* wav) {
   if (options_.recordPath) {
     written &= write([&] { writeOutputFile(*options_.recordPath, formatDemo(recordedDemo())); });
   }
-  if (wav != nullptr) {
-    written &= write([&] { wav->finish(); });
-    if (wav->truncated()) {
-      std::cerr << "vexshard: the sound file stops early: the run was too long\n";
-      written = false;
-    }
-  }
+  if (wav != nullptr) written &= write([&] { wav->finish(); });
   return written;
 }
 

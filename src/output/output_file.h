@@ -23,8 +23,14 @@ class OutputError : public std::runtime_error {
 // output, also written in place.
 class OutputFile {
  public:
-  // Creates the temporary file at once; throws OutputError when it cannot.
-  explicit OutputFile(std::string path);
+  // keep: commit() never replaces a file, not even one made while this was written; of several
+  // writers of one new file exactly one succeeds.
+  enum class Existing { replace, keep };
+
+  // Creates the temporary file at once (first removing those beside the target that a killed
+  // run left); throws OutputError when it cannot, or when the target is a file this user may
+  // not write, as a shell's redirect would.
+  explicit OutputFile(std::string path, Existing existing = Existing::replace);
   // Without commit() the temporary file goes and the target stays as it was.
   ~OutputFile();
   OutputFile(const OutputFile&) = delete;
@@ -36,6 +42,10 @@ class OutputFile {
   // Overwrites bytes already written at offset (a header whose sizes are known only at the
   // end); false when the target cannot seek (a pipe), which leaves the bytes as they were.
   bool rewrite(std::uint64_t offset, std::string_view bytes);
+  // Moves the bytes from offset on by count towards the end, to make room for count more there
+  // (a header that grows); false when the target cannot seek, which leaves the bytes as they
+  // were, or on a failure, kept for commit().
+  bool makeRoom(std::uint64_t offset, std::uint64_t count);
   // A whole record is written: a target written in place (standard output, a pipe) gets it at
   // once, so a reader can follow the run as it goes.
   void endRecord();
@@ -49,17 +59,21 @@ class OutputFile {
   int descriptor();
   void writeFailed(int error) { fail("cannot be written", error); }
 
+  // Written into the target itself (standard output, a pipe, a device), not a temporary file.
+  bool writtenInPlace() const { return temporary_.empty(); }
   const std::string& path() const { return path_; }
   std::uint64_t size() const { return written_ + buffer_.size(); }
 
  private:
   void flushBuffer();
+  void putInPlace();
   void fail(const char* what, int error);
   void discard();
 
   std::string path_;       // as the user named it, for messages
   std::string target_;     // where the finished file goes (symbolic links followed)
   std::string temporary_;  // empty when written in place
+  Existing existing_;
   int fd_ = -1;
   bool ownsFd_ = true;  // false for standard output
   std::vector<char> buffer_;
@@ -68,10 +82,17 @@ class OutputFile {
 };
 
 // Writes a whole file at once through an OutputFile.
-void writeOutputFile(const std::string& path, std::string_view bytes);
+void writeOutputFile(const std::string& path, std::string_view bytes,
+                     OutputFile::Existing existing = OutputFile::Existing::replace);
 
 // Why an output could not be written at path, checked before a run starts: its folder is
-// missing or not writable, or it names a folder. Empty when it looks writable.
+// missing or not writable, it names a folder, or a file this user may not write. Empty when it
+// looks writable.
 std::string outputPathProblem(const std::string& path);
+
+// A write to a closed pipe or past the file-size limit (ulimit -f) fails like any other, with
+// EPIPE or EFBIG, rather than ending the program by a signal: the other outputs are still
+// written.
+void reportWriteSignalsAsErrors();
 
 }  // namespace vex

@@ -9,6 +9,8 @@ printf 'vexshard-demo 1\nclock 0\n1 \033[31mred\n' > escape.demo
 printf 'vexshard-demo 1\nclock 0\n1 \xff\xfe\n' > binary.demo
 printf '\xef\xbb\xbfvexshard-demo 1\nclock 0\n' > bom.demo
 mkdir folder.demo
+mkfifo fifo.demo
+truncate -s 65M large.demo
 
 bad() {  # bad EXPECTED-TEXT ARGS...
   local expected=$1
@@ -42,9 +44,15 @@ bad "--volume" --volume 101
 bad "--start-frame needs --replay in the window" --replay "$data/demos/short.demo" --start-frame 5
 bad "--pause needs --replay in the window" --pause
 bad "missing.toml: cannot be read" --config missing.toml
-bad "/dev/zero: larger than 64 MiB, too large for a demo" --replay /dev/zero
+bad "large.demo: larger than 64 MiB, too large for a demo" --replay large.demo
 bad "folder.demo: is a folder, not a demo" --replay folder.demo
 bad "bom.demo:1: starts with a UTF-8 byte-order mark" --replay bom.demo
+# Only regular files are read: a FIFO would block, a device never end.
+for input in fifo.demo /dev/zero /dev/null; do
+  bad "$input: is not a regular file; a demo is read only from one" --replay "$input"
+  bad "$input: is not a regular file; a settings file is read only from one" --config "$input"
+done
+bad "folder.demo: is a folder, not a settings file" --config folder.demo
 # A demo's bytes are quoted escaped, so the message stays one line and sends no escape codes.
 bad 'escape.demo:3: "\x1b[31mred" is not a hex byte' --replay escape.demo
 bad 'binary.demo:3: "\xff\xfe" is not a hex byte' --replay binary.demo
@@ -57,6 +65,10 @@ bad "--write-config cannot be used with --headless" --write-config out.toml
 bad '--text-dump: "--mute" looks like an option' --text-dump farewell:--mute
 bad 'would overwrite the demo being replayed' --replay repeated.demo --text-dump 9:repeated.demo
 bad '--screenshot and --screenshot both write "out.png"' --screenshot 2:out.png
+cp "$data/demos/short.demo" f3.demo
+bad '--screenshot "f3.demo" would overwrite the demo being replayed' --replay f3.demo \
+  --screenshot '1-5:f%d.demo'
+cmp -s f3.demo "$data/demos/short.demo" || fail "the replayed demo was changed"
 
 timeout 30 "$vexshard" --help > help.txt || fail "--help ended with $?"
 for option in --record --replay --headless --clock --frames --fps --trace --screenshot \

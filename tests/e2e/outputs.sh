@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Outputs are complete or not there at all: an existing file stays as it was until its
-# replacement is whole, a bad folder stops the run before the title, a write error is reported
-# with status 1 while the other outputs are still written, and a capture that never came makes
-# the status 1.
+# replacement is whole, a bad folder or a write-protected file stops the run before the title,
+# a write error (a full device, a closed pipe, the file-size limit) is reported with status 1
+# while the other outputs are still written, a killed run's temporary files are cleaned by the
+# next, and a capture that never came makes the status 1.
 source "$(dirname "$0")/common.bash"
 demo=$data/demos/short.demo
 
@@ -21,6 +22,12 @@ for bad in nowhere/out.txt stdout.txt/out.txt; do
   grep -qF "$bad" stderr.txt || fail "$bad: $(cat stderr.txt)"
   [ ! -e title.png ] || fail "$bad: the title was reached"
 done
+# A range's folders are checked as its pattern names them, each before the title.
+mkdir e1 e2
+run 1 --replay "$demo" --screenshot title:title.png --screenshot '1-3:e%d/shot.png'
+[ "$(cat stderr.txt)" = "vexshard: e3/shot.png: folder e3 does not exist" ] \
+  || fail "a range's missing folder: $(cat stderr.txt)"
+[ ! -e title.png ] && [ ! -e e1/shot.png ] || fail "a range's missing folder: the title was reached"
 # The same in the window, before it opens (here there is no display to open it on).
 status=0
 env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER timeout 30 "$vexshard" \
@@ -66,6 +73,66 @@ cmp -s stdout.txt run.jsonl || fail "the trace on standard output differs from t
 "$vexshard" --headless --replay "$demo" --trace - --audio-out >(cat > piped.wav) > /dev/null
 sleep 1
 [ "$(head -c 4 piped.wav)" = RIFF ] || fail "the WAV through a pipe"
+
+# A reader that goes away, a file-size limit: the trace that fails is said, status 1, and the
+# other outputs are still written, none left as a temporary file.
+closed_pipe() {
+  "$vexshard" --headless "$@" --trace - | head -c1 > /dev/null
+  return "${PIPESTATUS[0]}"
+}
+size_limit() { (ulimit -f 200 && exec "$vexshard" --headless "$@" --trace limited.jsonl); }
+for case in "closed_pipe:-: cannot be written (Broken pipe)" \
+            "size_limit:limited.jsonl: cannot be written (File too large)"; do
+  how=${case%%:*} said=${case#*:}
+  rm -f other.demo other.png
+  status=0
+  $how --replay "$data/demos/spin.demo" --frames 2000 --record other.demo \
+    --screenshot 1000:other.png 2> stderr.txt || status=$?
+  [ "$status" -eq 1 ] || fail "$how: status $status: $(cat stderr.txt)"
+  [ "$(cat stderr.txt)" = "vexshard: $said" ] || fail "$how: $(cat stderr.txt)"
+  grep -qx 'end 2000' other.demo && [ -s other.png ] || fail "$how: the other outputs: $(ls -l)"
+  [ -z "$(ls -A | grep '^\.other\..*\.tmp$')" ] || fail "$how: temporary files left: $(ls -A)"
+done
+
+# A write-protected file is refused before the title, as a shell's redirect refuses it, though
+# its folder would let it be replaced. Root may write any file: run as another user there, and
+# as root the file is replaced, as by a redirect.
+as_user() {
+  if [ "$(id -u)" -eq 0 ]; then setpriv --reuid=65534 --regid=65534 --clear-groups "$@"; else "$@"; fi
+}
+mkdir -m 777 protected
+chmod 755 "$work"
+echo old > protected/ro.demo
+chmod 444 protected/ro.demo
+status=0
+as_user "$vexshard" --headless --replay "$demo" --screenshot title:protected/title.png \
+  --record protected/ro.demo 2> stderr.txt || status=$?
+[ "$status" -eq 1 ] && [ "$(cat stderr.txt)" = \
+  "vexshard: protected/ro.demo: cannot be written (Permission denied)" ] \
+  || fail "a write-protected file: status $status: $(cat stderr.txt)"
+[ "$(cat protected/ro.demo)" = old ] && [ ! -e protected/title.png ] \
+  || fail "a write-protected file: $(ls -l protected)"
+if [ "$(id -u)" -eq 0 ]; then
+  run 0 --replay "$demo" --record protected/ro.demo
+  grep -qx 'end 80' protected/ro.demo || fail "root could not replace a write-protected file"
+fi
+
+# The temporary files of a killed run are removed by the next run that writes their output,
+# once their process is gone; others' stay.
+gone=$(sh -c 'echo $$')
+left=(".left.demo.$gone-0.tmp:gone" ".left.demo.$gone-17.tmp:gone" ".left.demo.$$-0.tmp:kept"
+      ".other.demo.$gone-0.tmp:kept" ".left.demo.x-0.tmp:kept" "left.demo.$gone-0.tmp:kept")
+for name in "${left[@]}"; do : > "${name%:*}"; done
+run 0 --replay "$demo" --record left.demo
+for name in "${left[@]}"; do
+  file=${name%:*}
+  if [ "${name#*:}" = gone ]; then
+    [ ! -e "$file" ] || fail "$file was left"
+  else
+    [ -e "$file" ] || fail "$file was removed"
+  fi
+done
+rm -f ./.*.tmp ./*.tmp
 
 # A capture that never came: said, and status 1; the outputs that came are written.
 run 1 --replay "$demo" --screenshot 500:late.png --record late.demo

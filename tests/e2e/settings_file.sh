@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The settings file: --write-config writes every default to the settings path (and never over
-# a file), the program reads it from there (a headless run only from --config), a bad line
+# a file, not even one another writer made meanwhile), the program reads it from there (a headless run only from --config), a bad line
 # ends with status 2 and one line naming file, line and key, and an unknown key is only a
 # warning.
 source "$(dirname "$0")/common.bash"
@@ -19,6 +19,30 @@ status=0
 grep -q 'already exists' err.txt || fail "message: $(cat err.txt)"
 cmp -s "$settings" written.toml || fail "the file was changed"
 
+# Of writers racing for one new path, exactly one writes it; the others end with 1. Each
+# writer's fsync is held for a second where strace can, so that all of them are between
+# looking for the file and putting theirs in place at once (LeakSanitizer cannot run traced).
+slow_sync=()
+if strace -o /dev/null true 2> /dev/null; then
+  slow_sync=(env ASAN_OPTIONS=detect_leaks=0 strace -qq -f -o /dev/null -e trace=fsync
+             -e inject=fsync:delay_exit=1000000)
+fi
+pids=()
+for i in $(seq 40); do
+  "${slow_sync[@]}" "$vexshard" --write-config race.toml 2> race$i.err &
+  pids+=($!)
+done
+written=0
+for pid in "${pids[@]}"; do
+  status=0
+  wait "$pid" || status=$?
+  case $status in 0) written=$((written + 1)) ;; 1) ;; *) fail "a racing writer ended with $status" ;; esac
+done
+[ "$written" -eq 1 ] || fail "$written racing writers said they wrote race.toml"
+cmp -s race.toml written.toml || fail "the raced file is not the defaults"
+[ "$(grep -l 'already exists' race*.err | wc -l)" -eq 39 ] || fail "losers: $(cat race*.err)"
+[ -z "$(ls -A | grep '\.tmp$')" ] || fail "temporary files left: $(ls -A)"
+
 # The written defaults play as no file would.
 "$vexshard" --config "$settings" --headless --frames 20 --trace with.jsonl 2> err.txt \
   || fail "with defaults: $?"
@@ -35,6 +59,15 @@ status=0
 [ "$(cat err.txt)" = "vexshard: $settings:4: sound.volume: expected a whole number from 0 to 100" ] \
   || fail "message: $(cat err.txt)"
 [ ! -e out.jsonl ] && [ ! -s out.txt ] || fail "a bad file still ran"
+# A key nested 50,000 deep, which the parser would recurse through until the stack gave out, is
+# refused unparsed: the window never starts on it.
+{ printf 'a'; printf '.a%.0s' $(seq 50000); printf ' = 1\n'; } > "$settings"
+status=0
+"$vexshard" --trace out.jsonl > out.txt 2> err.txt || status=$?
+[ "$status" -eq 2 ] || fail "a deep file ended with $status"
+[ "$(cat err.txt)" = "vexshard: $settings:1: nested more than 32 levels deep" ] \
+  || fail "message: $(cat err.txt)"
+[ ! -e out.jsonl ] || fail "a deep file still ran"
 # A headless run does not depend on a player's settings.
 "$vexshard" --headless --frames 5 2> err.txt || fail "headless read the settings path"
 

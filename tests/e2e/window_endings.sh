@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The ways a window run ends. The farewell stays until a key is pressed, and its result line
-# is left on standard output. SIGTERM, SIGINT and SIGHUP end play as closing the window does,
+# is left on standard output, after the outputs are written. SIGTERM, SIGINT and SIGHUP end play as closing the window does,
 # with 143, 130 and 129, and each leaves a demo that replays (headless, or in the window) to
 # the frame the run reached and no further. The port's own keys (F11, P) are not "any key" at
 # the farewell. Esc ends a replay's play in the window, with its farewell and result line.
@@ -34,6 +34,10 @@ ended $pid && log "F11 or P ended the farewell"
 xdotool key a
 await ended $pid
 wait $pid; echo $? > held.status
+
+# The result line's reader has gone: the outputs, written before it, are all there.
+"$vexshard" --frames 30 --record piped.demo --audio-out piped.wav 2> piped.err | true
+echo "${PIPESTATUS[0]}" > piped.status
 
 # Each signal during play: the run ends at once, writing its demo.
 # A script's background job starts with SIGINT ignored (which the program keeps, as it keeps
@@ -89,6 +93,9 @@ timeout 240 xvfb-run -a -s "-screen 0 1024x768x24" bash session.sh "$vexshard" "
 [ "$(cat held.status)" = 0 ] || fail "held farewell: status $(cat held.status): $(cat held.err)"
 grep -qx 'You ended at level 1 with a score of [0-9]*' held.out \
   || fail "no result line on standard output: $(cat held.out)"
+
+[ "$(cat piped.status)" = 0 ] && grep -qx 'end 30' piped.demo && [ "$(soxi -s piped.wav)" -gt 0 ] \
+  || fail "the result line into a closed pipe: status $(cat piped.status): $(cat piped.err)"
 
 last_frame() { tail -n1 "$1" | sed 's/^{"frame":\([0-9]*\),.*/\1/'; }
 strip_clock() { sed 's/"clock":[^,]*,//' "$1"; }

@@ -3,7 +3,8 @@
 # clock readings differ: the window's clock is the real one), whatever keys are pressed
 # meanwhile. Without an audio device the game still runs, with one warning line. F12 saves a
 # screenshot at native size and at 4:3 in the pictures folder, and Ctrl+F8 mutes; Ctrl+C ends a
-# run at once with status 130. A video of the window's run keeps the run's own time.
+# run at once with status 130. A video of the window's run keeps the run's own time; SIGTERM
+# while it is rendered drops it.
 source "$(dirname "$0")/common.bash"
 demo=$data/demos/short.demo
 
@@ -50,15 +51,32 @@ kill -INT $pid
 wait_for 10 ended $pid || kill -KILL $pid
 wait $pid
 echo $? > interrupted_status.txt
+
+# SIGTERM while the run's video is rendered, after the window has gone: the video is dropped.
+env --default-signal=TERM "$vexshard" --replay "$4" --frames 3000 --fps 0 \
+  --video-out rendered.mp4 > /dev/null 2> rendered.err &
+pid=$!
+wait_for 30 has_window || true
+no_window() { ! has_window; }
+wait_for 120 no_window || true
+kill -TERM $pid
+wait_for 60 ended $pid || kill -KILL $pid
+wait $pid
+echo $? > rendered_status.txt
 INNER
 
-timeout 180 xvfb-run -a -s "-screen 0 1024x768x24" bash session.sh "$vexshard" "$demo" "$e2e" \
-  || fail "session failed"
+python3 "$data/../model/soak_demo.py" 2 3000 > long.demo
+timeout 300 xvfb-run -a -s "-screen 0 1024x768x24" bash session.sh "$vexshard" "$demo" "$e2e" \
+  "$PWD/long.demo" || fail "session failed"
 [ "$(cat status.txt)" = 0 ] || fail "replay exit status $(cat status.txt): $(cat err.txt)"
 [ "$(cat interrupted_status.txt)" = 130 ] || fail "Ctrl+C: status $(cat interrupted_status.txt)"
 grep -qxF 'vexshard: cut\x1b.mp4 not written: interrupted' interrupted.txt \
   || fail "Ctrl+C: $(cat -v interrupted.txt)"
 ! ls cut* > /dev/null 2>&1 || fail "Ctrl+C: a video was left: $(ls cut*)"
+[ "$(cat rendered_status.txt)" = 143 ] && [ ! -e rendered.mp4 ] \
+  && [ "$(tail -n1 rendered.err)" = "vexshard: rendered.mp4 not written: interrupted" ] \
+  || fail "SIGTERM in the render: status $(cat rendered_status.txt): $(cat rendered.err)"
+[ -z "$(ls -A | grep '\.tmp$')" ] || fail "temporary files left: $(ls -A)"
 
 strip_clock() { sed 's/"clock":[^,]*,//' "$1"; }
 cmp -s <(strip_clock headless.jsonl) <(strip_clock window.jsonl) \

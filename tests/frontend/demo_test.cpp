@@ -120,6 +120,15 @@ TEST(Demo, MalformedFilesNameTheirLine) {
   }
 }
 
+// A demo of line ends alone would otherwise reserve a frame for each.
+TEST(Demo, ReservesOnlyForLinesThatCanBeFrames) {
+  const std::string text =
+      "vexshard-demo 1\nclock 0\n" + std::string(100000, '\n') + "# a comment\n \t\r\n1 4b\n2 cb\n";
+  const Demo demo = parseDemo(text, "blank.demo");
+  ASSERT_EQ(demo.frames.size(), 2u);
+  EXPECT_LE(demo.frames.capacity(), 2u);
+}
+
 TEST(Demo, AMissingFileSaysSo) {
   EXPECT_THROW(readDemoFile("/nonexistent/dir/run.demo"), DemoError);
 }

@@ -87,6 +87,19 @@ TEST(Options, ReadsFrameRangesAndVideoOptions) {
   EXPECT_EQ(o.videoHeight, 1080);
 }
 
+// Ranges of one pattern may share it while their frames never meet, and frames past --frames
+// are never written.
+TEST(Options, RangesWhoseNamesNeverMeetShareAPattern) {
+  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+           {"--screenshot", "1-5:r%d", "--screenshot", "10-20:r%d"},
+           {"--screenshot", "1-5:r%d", "--screenshot", "6:r6"},
+           {"--frames", "5", "--screenshot", "1-9:r%d", "--text-dump", "6-9:r%d"},
+       }) {
+    const ParsedCommandLine parsed = parse(args);
+    EXPECT_TRUE(parsed.options) << joined(args) << ": " << parsed.error;
+  }
+}
+
 TEST(Options, VideoDefaultsTo960x720) {
   const ParsedCommandLine parsed = parse({"--headless", "--video-out", "clip.mp4"});
   ASSERT_TRUE(parsed.options) << parsed.error;
@@ -217,6 +230,17 @@ TEST(Options, BadCommandLinesEndWithTwoAndOneLine) {
       {{"--replay", VEX_TEST_DATA_DIR "/demos/short.demo", "--record",
         VEX_TEST_DATA_DIR "/../data/demos/short.demo"},
        "would overwrite the demo being replayed"},
+      // A range is checked by the names its pattern makes, with the same rules.
+      {{"--replay", "f3.demo", "--screenshot", "1-5:./f%d.demo"},
+       "--screenshot \"./f3.demo\" would overwrite the demo being replayed"},
+      {{"--trace", "t3.jsonl", "--screenshot", "1-5:t%d.jsonl"},
+       "--trace and --screenshot both write \"t3.jsonl\""},
+      {{"--screenshot", "3:s3.png", "--screenshot", "1-5:s%d.png"},
+       "--screenshot and --screenshot both write \"s3.png\""},
+      {{"--screenshot", "1-5:r%d", "--text-dump", "5-9:r%d"},
+       "--screenshot and --text-dump both write \"r5\""},
+      {{"--text-dump", "1-5:p/../r%02d", "--text-dump", "3:r03"},
+       "--text-dump and --text-dump both write \"r03\""},
   };
   for (const BadCase& c : cases) {
     const ParsedCommandLine parsed = parse(c.args);

@@ -6,7 +6,8 @@ set -euo pipefail
 mode=$1 target=$2 seeds=$3 dict=$4 seconds=${5:-30}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-limits=(-rss_limit_mb=768 -timeout=10 -max_len=4096 -artifact_prefix="$work/")
+# FUZZ_MAX_LEN: a target whose faults need long inputs (deep nesting) reads more.
+limits=(-rss_limit_mb=768 -timeout=10 -max_len="${FUZZ_MAX_LEN:-4096}" -artifact_prefix="$work/")
 status=0
 case $mode in
   corpus) "$target" -runs=0 "${limits[@]}" "$seeds" || status=$? ;;

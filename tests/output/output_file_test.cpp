@@ -72,6 +72,21 @@ TEST_F(OutputFileTest, RewriteChangesBytesAlreadyWritten) {
   EXPECT_EQ(written.substr(0, 6), "HEADaa");
 }
 
+TEST_F(OutputFileTest, AFileThatMustNotReplaceLosesToOneMadeMeanwhile) {
+  OutputFile file(at("new.txt"), OutputFile::Existing::keep);
+  file.write("mine");
+  std::ofstream(at("new.txt")) << "theirs";
+  try {
+    file.commit();
+    FAIL() << "replaced";
+  } catch (const OutputError& error) {
+    EXPECT_EQ(std::string(error.what()),
+              at("new.txt") + ": already exists; move it away or name another file");
+  }
+  EXPECT_EQ(contents(at("new.txt")), "theirs");
+  EXPECT_EQ(entries(), 1u);
+}
+
 TEST_F(OutputFileTest, ALinkKeepsPointingAtTheReplacedFile) {
   std::ofstream(at("real.txt")) << "old";
   fs::create_symlink(at("real.txt"), at("link.txt"));

@@ -26,6 +26,7 @@
 #include "frontend/screenshots.h"
 #include "frontend/video_recording.h"
 #include "frontend/window_audio_capture.h"
+#include "output/output_file.h"
 #include "output/screenshot.h"
 #include "output/wav_writer.h"
 #include "platform/clock/real_clock.h"
@@ -144,7 +145,17 @@ bool finishVideo(VideoRecording& video, double elapsedSeconds, const Display& di
   }
 }
 
-int runHeadless(const Options& options, std::unique_ptr<VideoRecording> video) {
+// What an end-of-run signal does to the video: a headless run's shows the run so far, as its
+// other outputs do; the window run's, rendered again after play, is not worth the wait.
+enum class VideoOnSignal { keep, drop };
+
+// The unfinished video goes (the recording's file, never put in place, with it).
+void reportDroppedVideo(const Options& options) {
+  say(printableText(*options.videoOutPath) + " not written: interrupted");
+}
+
+int runHeadless(const Options& options, std::unique_ptr<VideoRecording> video,
+                VideoOnSignal onSignal = VideoOnSignal::keep) {
   RunParts parts;
   VirtualClock clock(options.replay ? demoStartClock(*options.replay) : options.clock);
   std::optional<WavFile> wav;
@@ -175,8 +186,11 @@ int runHeadless(const Options& options, std::unique_ptr<VideoRecording> video) {
   feed();
   progress.reset();
   std::function<bool()> writeVideo;
-  if (video)
+  if (video && onSignal == VideoOnSignal::drop && interruptRequested()) {
+    reportDroppedVideo(options);
+  } else if (video) {
     writeVideo = [&] { return finishVideo(*video, clock.elapsedSeconds(), parts.display); };
+  }
   return finishRun(harness, wav ? &*wav : nullptr, end, writeVideo);
 }
 
@@ -191,7 +205,7 @@ int renderWindowRunVideo(const Options& options, const Demo& demo, int framesRun
   render.fps = options.fps;
   render.mute = options.mute;
   render.videoOutPath = options.videoOutPath;
-  return runHeadless(render, std::move(video));
+  return runHeadless(render, std::move(video), VideoOnSignal::drop);
 }
 
 std::string screenshotStamp() {
@@ -427,11 +441,13 @@ int runInWindow(const Options& options, const FileSettings& settings,
     say("the sound file stops early: the run was too long");
   }
   run = WindowRun{harness.recordedDemo(), harness.framesRun()};
-  // The result stays in the terminal once the window is gone (unless the trace has the stream).
+  const int status = finishRun(harness, wav ? &*wav : nullptr, end);
+  // The result stays in the terminal once the window is gone (unless the trace has the stream);
+  // after the outputs, so a reader that has gone loses nothing else.
   if (end.farewellShown && options.tracePath != "-") {
     std::cout << harness.farewellResult() << std::endl;
   }
-  return finishRun(harness, wav ? &*wav : nullptr, end);
+  return status;
 }
 
 int writeSettingsFile(const Options& options) {
@@ -465,6 +481,7 @@ std::optional<FileSettings> settingsFor(Options& options) {
 }  // namespace
 
 int runProgram(int argc, const char* const* argv) {
+  reportWriteSignalsAsErrors();
   ParsedCommandLine parsed = parseCommandLine(argc, argv);
   if (!parsed.options) {
     std::cout << parsed.output;
@@ -486,8 +503,8 @@ int runProgram(int argc, const char* const* argv) {
     std::optional<WindowRun> run;
     const int status = runInWindow(options, *settings, run);
     if (video && run && interruptRequested()) {
-      // Ctrl+C asked to stop now, not to sit through a render; the unfinished file goes.
-      say(printableText(*options.videoOutPath) + " not written: interrupted");
+      // Ctrl+C asked to stop now, not to sit through a render.
+      reportDroppedVideo(options);
     } else if (video && run) {
       const int rendered =
           renderWindowRunVideo(options, run->demo, run->framesRun, std::move(video));

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <new>
 
 #include <toml++/toml.h>
 
@@ -210,6 +211,72 @@ void refuseClashes(const toml::table& document, const std::string& file,
                               ": " + problem));
 }
 
+// Where the text nests deeper than maxSettingsNesting (lists, tables and dotted keys together),
+// read before parsing: the parser recurses once a level, and a deep enough file would overflow
+// the stack. Quoted text and comments do not count.
+class NestingScan {
+ public:
+  explicit NestingScan(std::string_view text) : text_(text) {}
+
+  std::optional<std::uint32_t> tooDeepLine() {
+    while (at_ < text_.size()) {
+      const char c = text_[at_++];
+      if (c == '#') {
+        skipPast("\n", false);
+        newLine();
+      } else if (c == '"' || c == '\'') {
+        skipString(c);
+      } else if (c == '\n') {
+        newLine();
+      } else if (c == '[' || c == '{' || c == '.') {
+        ++(c == '.' ? dots_ : depth_);
+        if (depth_ + dots_ > maxSettingsNesting) return line_;
+      } else if ((c == ']' || c == '}') && depth_ > 0) {
+        --depth_;
+      }
+    }
+    return std::nullopt;
+  }
+
+ private:
+  void newLine() {
+    ++line_;
+    dots_ = 0;
+  }
+  void skipString(char quote) {
+    const std::string triple(3, quote);
+    if (text_.substr(at_ - 1, 3) == triple) {
+      at_ += 2;
+      skipPast(triple, quote == '"');
+    } else {
+      skipPast(std::string(1, quote), quote == '"');
+    }
+  }
+  // Past the next end, or to the line's end for a one-line string left open; a backslash
+  // escapes the next character in basic strings.
+  void skipPast(const std::string& end, bool escapes) {
+    while (at_ < text_.size()) {
+      if (escapes && text_[at_] == '\\') {
+        at_ += 2;
+      } else if (text_.substr(at_, end.size()) == end) {
+        at_ += end.size();
+        return;
+      } else if (text_[at_] == '\n' && end.size() == 1) {
+        return;
+      } else {
+        if (text_[at_] == '\n') ++line_;
+        ++at_;
+      }
+    }
+  }
+
+  std::string_view text_;
+  std::size_t at_ = 0;
+  std::uint32_t line_ = 1;
+  std::size_t depth_ = 0;
+  std::size_t dots_ = 0;
+};
+
 std::string environment(const char* name) {
   const char* value = std::getenv(name);
   return value != nullptr ? value : "";
@@ -218,6 +285,15 @@ std::string environment(const char* name) {
 }  // namespace
 
 FileSettings parseSettings(std::string_view text, const std::string& fileName) {
+  if (text.size() > maxSettingsBytes) {
+    throw SettingsError(oneLine(
+        fileName + ": " +
+        wholeFileProblemText(WholeFileProblem::tooLarge, "settings file", maxSettingsBytes)));
+  }
+  if (const std::optional<std::uint32_t> line = NestingScan(text).tooDeepLine()) {
+    throw SettingsError(oneLine(fileName + ":" + std::to_string(*line) + ": nested more than " +
+                                std::to_string(maxSettingsNesting) + " levels deep"));
+  }
   toml::table document;
   try {
     document = toml::parse(text, fileName);
@@ -239,9 +315,18 @@ FileSettings parseSettings(std::string_view text, const std::string& fileName) {
 }
 
 FileSettings readSettingsFile(const std::string& path) {
-  const std::optional<std::string> text = readWholeFile(path);
-  if (!text) throw SettingsError(printableText(path) + ": cannot be read");
-  return parseSettings(*text, path);
+  WholeFileProblem problem{};
+  const std::optional<std::string> text = readWholeFile(path, maxSettingsBytes, &problem);
+  if (!text) {
+    throw SettingsError(printableText(path) + ": " +
+                        wholeFileProblemText(problem, "settings file", maxSettingsBytes));
+  }
+  try {
+    return parseSettings(*text, path);
+  } catch (const std::bad_alloc&) {
+    throw SettingsError(printableText(path) + ": " +
+                        wholeFileProblemText(WholeFileProblem::noMemory, ""));
+  }
 }
 
 std::string defaultSettingsPath() {
@@ -306,8 +391,9 @@ void writeDefaultSettings(const std::string& path) {
                              ": already exists; move it away or name another file");
   }
   if (target.has_parent_path()) fs::create_directories(target.parent_path(), error);
-  // Written beside the target and renamed into place, so no half-written file is ever seen.
-  writeOutputFile(path, defaultSettingsText());
+  // Written beside the target and linked into place, so no half-written file is ever seen and
+  // a file made meanwhile, by another writer too, is never replaced.
+  writeOutputFile(path, defaultSettingsText(), OutputFile::Existing::keep);
 }
 
 FileSettings applySettings(Options& options) {

@@ -2,6 +2,7 @@
 // before play and written only when asked (--write-config).
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -32,6 +33,11 @@ class SettingsError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// Far above any real settings file, which is a few kilobytes nesting two levels deep.
+inline constexpr std::size_t maxSettingsBytes = std::size_t{1} << 20;
+inline constexpr std::size_t maxSettingsNesting = 32;
+
+// Throws SettingsError; a text larger or nesting deeper than the limits is refused unparsed.
 FileSettings parseSettings(std::string_view text, const std::string& fileName);
 FileSettings readSettingsFile(const std::string& path);
 

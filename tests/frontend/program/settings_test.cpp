@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "frontend/options.h"
@@ -213,6 +214,57 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"[keys]\nleft = [\"L\\ntl+F\"]\n",
                 "v.toml:2: keys.left: \"L\\x0atl+F\" is not a key name"}));
 
+// Nesting the parser would recurse through until the stack overflows is refused unparsed.
+std::string repeated(std::string_view piece, std::size_t times) {
+  std::string text;
+  for (std::size_t i = 0; i < times; ++i) text += piece;
+  return text;
+}
+
+struct DeepFile {
+  std::string text;
+  int line;
+};
+
+class SettingsTooDeep : public ::testing::TestWithParam<DeepFile> {};
+
+TEST_P(SettingsTooDeep, IsRefusedWithTheLineWhereItGoesTooDeep) {
+  try {
+    parseSettings("[window]\n" + GetParam().text, "v.toml");
+    FAIL() << "no error";
+  } catch (const SettingsError& error) {
+    EXPECT_EQ(std::string(error.what()),
+              "v.toml:" + std::to_string(GetParam().line) + ": nested more than 32 levels deep");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, SettingsTooDeep,
+                         ::testing::Values(DeepFile{"a" + repeated(".a", 50000) + " = 1\n", 2},
+                                           DeepFile{"[a" + repeated(".a", 50000) + "]\n", 2},
+                                           DeepFile{"k = " + repeated("[", 40) + "\n", 2},
+                                           DeepFile{"k = " + repeated("{a=", 40) + "\n", 2},
+                                           DeepFile{"k = [\n" + repeated("[\n", 40), 34}));
+
+TEST(Settings, DotsAndBracketsInTextAndCommentsAreNoNesting) {
+  const std::string d = repeated(".[{", 40);
+  const FileSettings s = parseSettings("# " + d + "\n[window] # " + d + "\nscale = 2\n[notes]\n" +
+                                           "a = '" + d + "'\nb = \"\\\"" + d + "\"\n" +
+                                           "c = \"\"\"\n" + d + "\n\"\"\"\nd = '''" + d + "'''\n",
+                                       "v.toml");
+  EXPECT_EQ(s.scale, 2);
+  EXPECT_EQ(s.warnings.size(), 4u);
+}
+
+TEST(Settings, AFileOverTheSizeLimitIsRefusedUnparsed) {
+  try {
+    parseSettings(std::string(maxSettingsBytes + 1, '#'), "v.toml");
+    FAIL() << "no error";
+  } catch (const SettingsError& error) {
+    EXPECT_EQ(std::string(error.what()),
+              "v.toml: larger than 1 MiB, too large for a settings file");
+  }
+}
+
 // A settings file and a config folder of its own for each test.
 class SettingsFiles : public ::testing::Test {
  protected:
@@ -287,7 +339,9 @@ TEST_F(SettingsFiles, AFileThatCannotBeReadIsNamed) {
     }
     return std::string("read");
   };
-  EXPECT_EQ(message(folder_.string()), folder_.string() + ": cannot be read");
+  EXPECT_EQ(message(folder_.string()), folder_.string() + ": is a folder, not a settings file");
+  EXPECT_EQ(message("/dev/zero"),
+            "/dev/zero: is not a regular file; a settings file is read only from one");
   EXPECT_EQ(message((folder_ / "none.toml").string()),
             (folder_ / "none.toml").string() + ": cannot be read");
   EXPECT_EQ(message(write("empty.toml", "")), "read");
