@@ -270,14 +270,14 @@ TEST(HarnessTiming, ReadIsTakenBeforeThePollAndShownAtTheFirstPresentAfterTheFra
   rig.harness->frameShown();  // the title's picture
   rig.harness->playBegins();
   rig.send({0x4B});
-  presents = 2;  // a paused frame is presented again and again
+  presents = 2;                // a paused frame is presented again and again
   rig.harness->frameBegins();  // read at 1000
   rig.keyboard.readScanCode();
-  rig.send({0xCB});            // after the poll: the next frame's
-  rig.harness->frameShown();   // a present during one of the game's waits
-  rig.harness->frameDone();    // shown at 2000
-  presents = 0;                // run unseen
-  rig.frame();                 // read at 3000, never shown
+  rig.send({0xCB});           // after the poll: the next frame's
+  rig.harness->frameShown();  // a present during one of the game's waits
+  rig.harness->frameDone();   // shown at 2000
+  presents = 0;               // run unseen
+  rig.frame();                // read at 3000, never shown
   ASSERT_EQ(rig.records.size(), 2u);
   EXPECT_EQ(rig.records[0].frame, 1);
   EXPECT_EQ(rig.records[0].scanCode, 0x4B);
