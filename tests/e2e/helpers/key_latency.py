@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Key latency in the window, through XTEST, against the program's --timing record.
 
-Usage: key_latency.py VEXSHARD (in a scratch folder, on the X server named by DISPLAY).
+Usage: key_latency.py VEXSHARD [OPTION...] (in a scratch folder, on the X server named by
+DISPLAY); the options are the program's own, such as --scale 4.
 
 Plays the program in its window and presses and releases Left 30 times, each press measured
 from its send to the "shown" time of the first frame that read it. A key is released only once
@@ -69,15 +70,15 @@ class ProgramRun:
     """One program in its window: the timing record on standard output and the trace through a
     pipe, both followed as they are written."""
 
-    def __init__(self, vexshard, number):
+    def __init__(self, command, number):
         self.number = number
         pipe = f"trace{number}.pipe"
         os.mkfifo(pipe)
         with open(f"trace{number}.jsonl", "w") as trace:
             self.copier = subprocess.Popen(["cat", pipe], stdout=trace)
         with open(f"timing{number}.jsonl", "w") as out, open(f"err{number}.txt", "w") as err:
-            self.program = subprocess.Popen(
-                [vexshard, "--scale", "2", "--timing", "-", "--trace", pipe], stdout=out, stderr=err)
+            self.program = subprocess.Popen(command + ["--timing", "-", "--trace", pipe],
+                                            stdout=out, stderr=err)
         self.timing = Lines(f"timing{number}.jsonl")
         self.trace = Lines(f"trace{number}.jsonl")
         self.window = None
@@ -246,7 +247,7 @@ def report(waits, gaps, runs):
 
 
 def main(argv):
-    if len(argv) != 2:
+    if len(argv) < 2:
         sys.exit(__doc__)
     x = xdisplay.Display()
     keycode = x.keysym_to_keycode(XK.string_to_keysym("Left"))
@@ -256,7 +257,7 @@ def main(argv):
     runs = 0
     while (len(waits) < PRESSES or len(gaps) < STEADY_INTERVALS) and runs < MOST_RUNS:
         runs += 1
-        run_waits, run_gaps = measure_run(ProgramRun(argv[1], runs), x, keycode,
+        run_waits, run_gaps = measure_run(ProgramRun(argv[1:], runs), x, keycode,
                                           phases[len(waits):], STEADY_INTERVALS - len(gaps))
         waits += run_waits
         gaps += run_gaps
