@@ -55,7 +55,7 @@ bad 'would overwrite the demo being replayed' --replay repeated.demo --text-dump
 bad '--screenshot and --screenshot both write "out.png"' --screenshot 2:out.png
 
 timeout 30 "$vexshard" --help > help.txt || fail "--help ended with $?"
-for option in --record --replay --headless --clock --frames --fps --trace --screenshot \
+for option in --record --replay --headless --clock --frames --fps --trace --timing --screenshot \
               --text-dump --audio-out --mute --scale --fullscreen --filter --version; do
   grep -qF -- "$option" help.txt || fail "--help does not mention $option"
 done
