@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The ways a window run ends. The farewell stays until a key is pressed, and its result line
-# is left on standard output. SIGTERM, SIGINT and SIGHUP end play as closing the window does,
+# is left on standard output (but not in a timing record written there). SIGTERM, SIGINT and SIGHUP end play as closing the window does,
 # with 143, 130 and 129, and each leaves a demo that replays (headless, or in the window) to
 # the frame the run reached and no further. Esc ends a replay in the window.
 source "$(dirname "$0")/common.bash"
@@ -29,6 +29,18 @@ ended $pid && log "the farewell was not held"
 xdotool key a
 await ended $pid
 wait $pid; echo $? > held.status
+
+# The same with the timing record on standard output: the result line stays out of it.
+"$vexshard" --timing - --screenshot farewell:timed.png > timed.out 2> timed.err &
+pid=$!
+await has_window
+xdotool windowfocus --sync "$(window_id)" 2> /dev/null
+xdotool keydown Escape
+await test -s timed.png
+xdotool keyup Escape
+xdotool key a
+await ended $pid
+wait $pid; echo $? > timed.status
 
 # Each signal during play: the run ends at once, writing its demo.
 # A script's background job starts with SIGINT ignored (which the program keeps, as it keeps
@@ -75,6 +87,9 @@ timeout 240 xvfb-run -a -s "-screen 0 1024x768x24" bash session.sh "$vexshard" "
 [ "$(cat held.status)" = 0 ] || fail "held farewell: status $(cat held.status): $(cat held.err)"
 grep -qx 'You ended at level 1 with a score of [0-9]*' held.out \
   || fail "no result line on standard output: $(cat held.out)"
+[ "$(cat timed.status)" = 0 ] || fail "timed farewell: status $(cat timed.status): $(cat timed.err)"
+[ -s timed.out ] && ! grep -qv '^{"frame":[0-9]*,"scanCode":[0-9]*,"read":[0-9.]*,"shown":[0-9.]*}$' \
+  timed.out || fail "standard output is not the timing record alone: $(head -c 400 timed.out)"
 
 last_frame() { tail -n1 "$1" | sed 's/^{"frame":\([0-9]*\),.*/\1/'; }
 strip_clock() { sed 's/"clock":[^,]*,//' "$1"; }
