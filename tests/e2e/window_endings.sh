@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The ways a window run ends. The farewell stays until a key is pressed, and its result line
-# is left on standard output (but not in a timing record written there). SIGTERM, SIGINT and SIGHUP end play as closing the window does,
-# with 143, 130 and 129, and each leaves a demo that replays (headless, or in the window) to
-# the frame the run reached and no further. Esc ends a replay in the window.
+# is left on standard output (but not in a timing record written there). SIGTERM, SIGINT and
+# SIGHUP end play as closing the window does, with 143, 130 and 129, and each leaves a demo
+# that replays (headless, or in the window) to the frame the run reached and no further. Esc
+# ends a replay in the window.
 source "$(dirname "$0")/common.bash"
 
 cat > session.sh <<'INNER'
@@ -15,32 +16,29 @@ log() { echo "$*" >> session.log; }
 await() { wait_for 60 "$@" || log "timed out: $*"; }
 
 # The farewell is held until a key: Esc ends play, the farewell shows, the program waits.
-"$vexshard" --screenshot farewell:farewell.png > held.out 2> held.err &
-pid=$!
-await has_window
-xdotool windowfocus --sync "$(window_id)" 2> /dev/null
-# Esc is held from the title (which takes no keys: the port keeps the code for play's first
-# frame) until the farewell shows: a press and release inside one frame shows only the release.
-xdotool keydown Escape
-await test -s farewell.png
-xdotool keyup Escape
-sleep 1.5
-ended $pid && log "the farewell was not held"
-xdotool key a
-await ended $pid
-wait $pid; echo $? > held.status
-
+# hold_farewell NAME OPTIONS...: a run to its farewell and past it, its outputs NAME.*.
+hold_farewell() {
+  local name=$1
+  shift
+  "$vexshard" --screenshot "farewell:$name.png" "$@" > "$name.out" 2> "$name.err" &
+  pid=$!
+  await has_window
+  xdotool windowfocus --sync "$(window_id)" 2> /dev/null
+  # Esc is held from the title (which takes no keys: the port keeps the code for play's first
+  # frame) until the farewell shows: a press and release inside one frame shows only the
+  # release.
+  xdotool keydown Escape
+  await test -s "$name.png"
+  xdotool keyup Escape
+  sleep 1.5
+  ended $pid && log "$name: the farewell was not held"
+  xdotool key a
+  await ended $pid
+  wait $pid; echo $? > "$name.status"
+}
+hold_farewell held
 # The same with the timing record on standard output: the result line stays out of it.
-"$vexshard" --timing - --screenshot farewell:timed.png > timed.out 2> timed.err &
-pid=$!
-await has_window
-xdotool windowfocus --sync "$(window_id)" 2> /dev/null
-xdotool keydown Escape
-await test -s timed.png
-xdotool keyup Escape
-xdotool key a
-await ended $pid
-wait $pid; echo $? > timed.status
+hold_farewell timed --timing -
 
 # Each signal during play: the run ends at once, writing its demo.
 # A script's background job starts with SIGINT ignored (which the program keeps, as it keeps
