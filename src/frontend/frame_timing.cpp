@@ -26,9 +26,9 @@ std::string timingLine(const FrameTiming& timing) {
          R"(,"shown":)" + (timing.shownMicros ? secondsText(*timing.shownMicros) : "null") + "}";
 }
 
-void TimingWriter::write(const FrameTiming& timing) {
-  out_.write(timingLine(timing) + "\n");
-  out_.endRecord();
+void writeTimingLine(OutputFile& out, const FrameTiming& timing) {
+  out.write(timingLine(timing) + "\n");
+  out.endRecord();
 }
 
 }  // namespace vex

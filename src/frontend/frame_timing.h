@@ -26,17 +26,8 @@ std::string secondsText(std::int64_t micros);
 // A record as one line of JSON (without the newline); an unshown frame's "shown" is null.
 std::string timingLine(const FrameTiming& timing);
 
-// Writes records to a file ("-": standard output), one line each, as they come.
-class TimingWriter {
- public:
-  // Throws OutputError naming the path when it cannot be created.
-  explicit TimingWriter(const std::string& path) : out_(path) {}
-  void write(const FrameTiming& timing);
-  // Puts the finished file in place; throws OutputError when any of it could not be written.
-  void finish() { out_.commit(); }
-
- private:
-  OutputFile out_;
-};
+// Appends a record to the file as one line, passed on at once where the file is written in
+// place (standard output, a pipe).
+void writeTimingLine(OutputFile& out, const FrameTiming& timing);
 
 }  // namespace vex

@@ -68,8 +68,8 @@ Harness::Harness(const Options& options, const Display& display, ClockService& c
       textDumpsTaken_(options_.textDumps.size()) {
   if (options_.tracePath) trace_ = std::make_unique<TraceWriter>(*options_.tracePath);
   if (options_.timingPath) {
-    timing_ = std::make_unique<TimingWriter>(*options_.timingPath);
-    timingSink_ = [this](const FrameTiming& timing) { timing_->write(timing); };
+    timingFile_ = std::make_unique<OutputFile>(*options_.timingPath);
+    timingSink_ = [this](const FrameTiming& timing) { writeTimingLine(*timingFile_, timing); };
   }
 }
 
@@ -135,7 +135,7 @@ bool Harness::writeOutputs(WavFile* wav) {
   }
   if (trace_) written &= write([&] { trace_->finish(); });
   passTiming();  // a frame whose wait the end cut short
-  if (timing_) written &= write([&] { timing_->finish(); });
+  if (timingFile_) written &= write([&] { timingFile_->commit(); });
   if (options_.recordPath) {
     written &= write([&] { writeOutputFile(*options_.recordPath, formatDemo(recordedDemo())); });
   }

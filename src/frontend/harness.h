@@ -90,7 +90,7 @@ class Harness : public Host {
   SeedingRandom& random_;
   const GameState* state_ = nullptr;
   std::unique_ptr<TraceWriter> trace_;
-  std::unique_ptr<TimingWriter> timing_;
+  std::unique_ptr<OutputFile> timingFile_;
   std::function<std::int64_t()> timingClock_ = epochMicroseconds;
   std::function<void(const FrameTiming&)> timingSink_;  // empty: no timing record
   std::int64_t readMicros_ = 0;

@@ -44,15 +44,15 @@ TEST(TimingLine, ReadsBackAsJsonWithTheSameNumbers) {
   EXPECT_NEAR(record["shown"].get<double>(), 1798848000.130001, 1e-6);
 }
 
-TEST(TimingWriter, WritesOneLinePerRecordAndPutsTheFileInPlaceAtTheEnd) {
-  const std::string path = testing::TempDir() + "timing_writer.jsonl";
+TEST(TimingFile, HoldsOneLinePerRecordOnceInPlace) {
+  const std::string path = testing::TempDir() + "timing_file.jsonl";
   std::remove(path.c_str());
   {
-    TimingWriter writer(path);
-    writer.write({1, 0, 1'000'000, 1'002'000});
-    writer.write({2, 0x4B, 1'016'000, std::nullopt});
+    OutputFile out(path);
+    writeTimingLine(out, {1, 0, 1'000'000, 1'002'000});
+    writeTimingLine(out, {2, 0x4B, 1'016'000, std::nullopt});
     EXPECT_FALSE(std::ifstream(path).good());  // nothing half-written in its place
-    writer.finish();
+    out.commit();
   }
   std::ifstream in(path);
   std::stringstream text;
