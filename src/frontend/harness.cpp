@@ -176,7 +176,7 @@ void Harness::frameDone() {
   if (state_ != nullptr && state_->runState <= 0) playOver_ = true;
   if (timingSink_) unshown_ = FrameTiming{framesRun_, keyboard_.lastRead(), readMicros_, {}};
   if (betweenFrames_) betweenFrames_();
-  passTiming();  // never shown: run unseen
+  passTiming();  // not shown by now, never: run unseen (or the page was behind)
   if (interruptRequested()) throw EndRequested{};
 }
 
