@@ -130,7 +130,11 @@ class ProgramRun:
         except subprocess.TimeoutExpired:
             self.program.kill()
             self.program.wait()
-        self.copier.wait(timeout=30)
+        try:
+            self.copier.wait(timeout=10)
+        except subprocess.TimeoutExpired:  # the program never opened the pipe
+            self.copier.kill()
+            self.copier.wait()
         return self.program.returncode
 
 
@@ -248,7 +252,7 @@ def report(waits, gaps, runs):
 
 def main(argv):
     if len(argv) < 2:
-        sys.exit(__doc__)
+        broken(__doc__)
     x = xdisplay.Display()
     keycode = x.keysym_to_keycode(XK.string_to_keysym("Left"))
     phases = [(i + 0.5) / PRESSES * PERIOD for i in range(PRESSES)]
@@ -267,4 +271,7 @@ def main(argv):
 
 
 if __name__ == "__main__":
-    sys.exit(main(sys.argv))
+    try:
+        sys.exit(main(sys.argv))
+    except Exception as error:  # anything unforeseen measured nothing either
+        broken(repr(error))
