@@ -68,6 +68,27 @@ Harness::Harness(const Options& options, const Display& display, ClockService& c
       screenshotsTaken_(options_.screenshots.size()),
       textDumpsTaken_(options_.textDumps.size()) {
   if (options_.tracePath) trace_ = std::make_unique<TraceWriter>(*options_.tracePath);
+  if (options_.timingPath) {
+    timingFile_ = std::make_unique<OutputFile>(*options_.timingPath);
+    timingSink_ = [this](const FrameTiming& timing) { writeTimingLine(*timingFile_, timing); };
+  }
+}
+
+void Harness::keepTiming(std::function<std::int64_t()> clock,
+                         std::function<void(const FrameTiming&)> sink) {
+  timingClock_ = std::move(clock);
+  timingSink_ = std::move(sink);
+}
+
+void Harness::frameShown() {
+  if (!unshown_) return;
+  unshown_->shownMicros = timingClock_();
+  passTiming();
+}
+
+void Harness::passTiming() {
+  if (unshown_) timingSink_(*unshown_);
+  unshown_.reset();
 }
 
 void Harness::keyBytes(std::span<const std::uint8_t> bytes) {
@@ -114,6 +135,8 @@ bool Harness::writeOutputs(WavFile* wav) {
     written = false;
   }
   if (trace_) written &= write([&] { trace_->finish(); });
+  passTiming();  // a frame whose wait the end cut short
+  if (timingFile_) written &= write([&] { timingFile_->commit(); });
   if (options_.recordPath) {
     written &= write([&] { writeOutputFile(*options_.recordPath, formatDemo(recordedDemo())); });
   }
@@ -146,7 +169,9 @@ void Harness::frameDone() {
   writeTrace(framesRun_, keyboard_.lastRead());
   capture(CaptureRequest::When::frame, framesRun_);
   if (state_ != nullptr && state_->runState <= 0) playOver_ = true;
+  if (timingSink_) unshown_ = FrameTiming{framesRun_, keyboard_.lastRead(), readMicros_, {}};
   if (betweenFrames_) betweenFrames_();
+  passTiming();  // not shown by now, never: run unseen (or the page was behind)
   if (interruptRequested()) throw EndRequested{};
 }
 
@@ -163,6 +188,7 @@ bool Harness::playLimitReached() {
 void Harness::frameBegins() {
   feedReplay(framesRun_ + 1);
   framesPolled_ = framesRun_ + 1;
+  if (timingSink_) readMicros_ = timingClock_();  // the poll comes next
 }
 
 void Harness::feedReplay(int frame) {

@@ -11,6 +11,7 @@
 
 #include "driver/state/game.h"
 #include "frontend/demo.h"
+#include "frontend/frame_timing.h"
 #include "frontend/options.h"
 #include "frontend/recording_services.h"
 #include "frontend/trace.h"
@@ -35,6 +36,14 @@ class Harness : public Host {
   void keyBytes(std::span<const std::uint8_t> bytes);
   // Play ends before the next frame, as at a frame limit: the farewell follows.
   void endPlay() { endAsked_ = true; }
+  // The frame just done is on the screen (its present returned; headless, its picture and
+  // captures are finished): its timing record is written. At any other moment (a present
+  // during one of the game's waits) it does nothing.
+  void frameShown();
+  // The timing record kept by the frontend itself, on its own clock (a page's), rather than
+  // written to the --timing file.
+  void keepTiming(std::function<std::int64_t()> clock,
+                  std::function<void(const FrameTiming&)> sink);
   // The program ends normally: the farewell captures.
   void programEnds();
   // One line for each capture whose moment never came (a frame after the last, or a title or
@@ -65,6 +74,8 @@ class Harness : public Host {
   void capture(CaptureRequest::When when, int frame);
   bool write(const std::function<void()>& output);
   void writeTrace(int frame, std::optional<std::uint8_t> scanCode);
+  // The frame just done, shown or not, goes to the timing record.
+  void passTiming();
   // Only a run asked to record keeps its bytes (a long replay's would grow without end): for its
   // demo, for a frontend that offers it, or for the window's video, rendered again from it.
   bool recording() const {
@@ -81,6 +92,11 @@ class Harness : public Host {
   SeedingRandom& random_;
   const GameState* state_ = nullptr;
   std::unique_ptr<TraceWriter> trace_;
+  std::unique_ptr<OutputFile> timingFile_;
+  std::function<std::int64_t()> timingClock_ = epochMicroseconds;
+  std::function<void(const FrameTiming&)> timingSink_;  // empty: no timing record
+  std::int64_t readMicros_ = 0;
+  std::optional<FrameTiming> unshown_;  // the frame just done, until shown or passed by
   DemoRecorder recorder_;
   std::optional<RecordTable<RockRecord>> placed_;
   std::function<void()> betweenFrames_;

@@ -24,7 +24,7 @@ constexpr int maxVideoWidth = 7680;
 constexpr int maxVideoHeight = 4320;
 
 struct RawOptions {
-  std::string record, replay, trace, audioOut, config, writeConfig, videoOut, videoSize;
+  std::string record, replay, trace, timing, audioOut, config, writeConfig, videoOut, videoSize;
   std::vector<std::string> screenshots, textDumps;
   std::string filter = "sharp";
   double clock = 0;
@@ -65,6 +65,10 @@ void addHeadlessOptions(CLI::App& app, RawOptions& raw, Options& options) {
       ->check(cli::realNumber(isTimeOfDay, "seconds from 0 to below 86400"))
       ->group(group);
   app.add_option("--trace", raw.trace, "Write one JSON object per frame to FILE")
+      ->type_name("FILE")
+      ->group(group);
+  app.add_option("--timing", raw.timing,
+                 "Write when each frame read its key and was shown, one JSON object a frame")
       ->type_name("FILE")
       ->group(group);
   app.add_option("--screenshot", raw.screenshots,
@@ -224,6 +228,7 @@ void adopt(const RawOptions& raw, const CLI::App& app, Options& options) {
   if (given("--record")) options.recordPath = raw.record;
   if (given("--replay")) options.replayPath = raw.replay;
   if (given("--trace")) options.tracePath = raw.trace;
+  if (given("--timing")) options.timingPath = raw.timing;
   if (given("--audio-out")) options.audioOutPath = raw.audioOut;
   if (given("--frames")) options.frameLimit = raw.frames;
   if (given("--scale")) options.scale = raw.scale;

@@ -42,6 +42,7 @@ struct Options {
   std::optional<int> frameLimit;
   int fps = 60;  // 0 = unpaced
   std::optional<std::string> tracePath;
+  std::optional<std::string> timingPath;  // when each frame read its key and was shown
   std::vector<CaptureRequest> screenshots;
   std::vector<CaptureRequest> textDumps;
   std::optional<std::string> audioOutPath;

@@ -73,10 +73,11 @@ class Identities {
 };
 
 std::string strayValueProblem(const NamedOutput& output) {
-  if (output.path == "-" && output.option == "--trace") return {};
+  const bool streams = output.option == "--trace" || output.option == "--timing";
+  if (output.path == "-" && streams) return {};
   if (output.path == "-") {
     return output.option +
-           ": \"-\" is no file name here (only --trace can write to standard "
+           ": \"-\" is no file name here (only --trace and --timing can write to standard "
            "output)";
   }
   if (output.path.empty()) return output.option + ": the file name is empty";
@@ -108,6 +109,7 @@ std::vector<NamedOutput> outputPaths(const Options& options, Ranges ranges) {
   std::vector<NamedOutput> outputs;
   if (options.recordPath) outputs.push_back({"--record", *options.recordPath});
   if (options.tracePath) outputs.push_back({"--trace", *options.tracePath});
+  if (options.timingPath) outputs.push_back({"--timing", *options.timingPath});
   addCaptures(outputs, "--screenshot", options.screenshots, ranges, options.frameLimit);
   addCaptures(outputs, "--text-dump", options.textDumps, ranges, options.frameLimit);
   if (options.audioOutPath) outputs.push_back({"--audio-out", *options.audioOutPath});

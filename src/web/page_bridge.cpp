@@ -18,6 +18,9 @@ EM_JS(void, jsPushAudio, (const std::int16_t* samples, int count), {
   Module.vexPage.pushAudio(HEAP16.subarray(samples >> 1, (samples >> 1) + count));
 });
 EM_JS(void, jsMuteChanged, (int muted), { Module.vexPage.muteChanged(muted !== 0); });
+EM_JS(void, jsFrameTiming, (int frame, int scanCode, double readMs, double shownMs), {
+  Module.vexPage.frameTiming(frame, scanCode, readMs, shownMs < 0 ? null : shownMs);
+});
 EM_JS(void, jsFarewellHeld, (), { Module.vexPage.farewellHeld(); });
 EM_JS(void, jsRunEnded, (int status, const char* message, const char* demo,
                          const char* tracePath), {
@@ -39,6 +42,12 @@ void present(const std::uint8_t* rgba, Size pageSize, Size enlarged, PixelRect t
 void pushAudio(const std::int16_t* samples, int count) { jsPushAudio(samples, count); }
 void muteChanged(bool muted) { jsMuteChanged(muted ? 1 : 0); }
 void farewellHeld() { jsFarewellHeld(); }
+
+void frameTiming(const FrameTiming& timing) {
+  constexpr double perMs = 1000.0;
+  jsFrameTiming(timing.frame, timing.scanCode, static_cast<double>(timing.readMicros) / perMs,
+                timing.shownMicros ? static_cast<double>(*timing.shownMicros) / perMs : -1.0);
+}
 
 void runEnded(int status, const std::string& message, const std::string& demo,
               const std::string& tracePath) {

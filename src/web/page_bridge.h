@@ -6,6 +6,7 @@
 #include <string>
 
 #include "devices/window_geometry.h"
+#include "frontend/frame_timing.h"
 
 namespace vex::page {
 
@@ -19,6 +20,8 @@ void present(const std::uint8_t* rgba, Size page, Size enlarged, PixelRect targe
 // Samples at 48 kHz for the audio path.
 void pushAudio(const std::int16_t* samples, int count);
 void muteChanged(bool muted);
+// A frame's timing record, its times on the page's performance.now() clock in microseconds.
+void frameTiming(const FrameTiming& timing);
 // The farewell is held until a key or a click (the page calls vexProceed()).
 void farewellHeld();
 // The run is over: its exit status, a one-line message for a stop, the run's demo, and the

@@ -184,9 +184,17 @@ struct Run {
   Screen screen;
 };
 
+// performance.now(), the clock of the page's key events, in microseconds.
+std::int64_t pageMicroseconds() {
+  constexpr double perMs = 1000.0;
+  return static_cast<std::int64_t>(emscripten_get_now() * perMs);
+}
+
 RunResult runLive(const Options& options, bool holdsFarewell) {
   WebClock clock;
   Run run(options, clock, makeWebSound(clock));
+  run.harness.keepTiming(pageMicroseconds,
+                         [](const FrameTiming& timing) { page::frameTiming(timing); });
   clock.setHook([&] {
     run.takePageInput();
     run.screen.showIfDue();
@@ -197,13 +205,16 @@ RunResult runLive(const Options& options, bool holdsFarewell) {
     run.takePageInput();
     run.sound->catchUp();
     const double wait = schedule.waitAfterFrame(clock.monotonicSeconds());
-    if (wait > 0) {
-      if (!page::hidden()) run.screen.show();
-    } else if (wallSeconds() - lastYield < longestBusySeconds) {
+    if (wait > 0 && !page::hidden()) {
+      run.screen.show();
+      run.harness.frameShown();
+    }
+    if (wait <= 0 && wallSeconds() - lastYield < longestBusySeconds) {
       return;  // behind: the next frame runs at once
     }
     yieldFor(wait);
     lastYield = wallSeconds();
+    run.takePageInput();  // keys pressed during the wait: the next frame reads them
   });
   const RunResult result = run.play(holdsFarewell);
   clock.setHook({});

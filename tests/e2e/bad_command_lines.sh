@@ -71,7 +71,7 @@ bad '--screenshot "f3.demo" would overwrite the demo being replayed' --replay f3
 cmp -s f3.demo "$data/demos/short.demo" || fail "the replayed demo was changed"
 
 timeout 30 "$vexshard" --help > help.txt || fail "--help ended with $?"
-for option in --record --replay --headless --clock --frames --fps --trace --screenshot \
+for option in --record --replay --headless --clock --frames --fps --trace --timing --screenshot \
               --text-dump --audio-out --mute --scale --fullscreen --filter --version; do
   grep -qF -- "$option" help.txt || fail "--help does not mention $option"
 done

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The ways a window run ends. The farewell stays until a key is pressed, and its result line
-# is left on standard output, after the outputs are written. SIGTERM, SIGINT and SIGHUP end play as closing the window does,
-# with 143, 130 and 129, and each leaves a demo that replays (headless, or in the window) to
-# the frame the run reached and no further. The port's own keys (F11, P) are not "any key" at
-# the farewell. Esc ends a replay's play in the window, with its farewell and result line.
+# is left on standard output (but not in a timing record written there), after the outputs are
+# written. SIGTERM, SIGINT and SIGHUP end play as closing the window does, with 143, 130 and 129,
+# and each leaves a demo that replays (headless, or in the window) to the frame the run reached
+# and no further. The port's own keys (F11, P) are not "any key" at the farewell. Esc ends a
+# replay's play in the window, with its farewell and result line.
 source "$(dirname "$0")/common.bash"
 
 cat > session.sh <<'INNER'
@@ -16,24 +17,33 @@ log() { echo "$*" >> session.log; }
 await() { wait_for 60 "$@" || log "timed out: $*"; }
 
 # The farewell is held until a key: Esc ends play, the farewell shows, the program waits.
-"$vexshard" --screenshot farewell:farewell.png > held.out 2> held.err &
-pid=$!
-await has_window
-xdotool windowfocus --sync "$(window_id)" 2> /dev/null
-# Esc is held from the title (which takes no keys: the port keeps the code for play's first
-# frame) until the farewell shows: a press and release inside one frame shows only the release.
-xdotool keydown Escape
-await test -s farewell.png
-xdotool keyup Escape
-sleep 1.5
-ended $pid && log "the farewell was not held"
-xdotool key F11
-xdotool key p
-sleep 1.5
-ended $pid && log "F11 or P ended the farewell"
-xdotool key a
-await ended $pid
-wait $pid; echo $? > held.status
+# hold_farewell NAME OPTIONS...: a run to its farewell and past it, its outputs NAME.*.
+hold_farewell() {
+  local name=$1
+  shift
+  "$vexshard" --screenshot "farewell:$name.png" "$@" > "$name.out" 2> "$name.err" &
+  pid=$!
+  await has_window
+  xdotool windowfocus --sync "$(window_id)" 2> /dev/null
+  # Esc is held from the title (which takes no keys: the port keeps the code for play's first
+  # frame) until the farewell shows: a press and release inside one frame shows only the
+  # release.
+  xdotool keydown Escape
+  await test -s "$name.png"
+  xdotool keyup Escape
+  sleep 1.5
+  ended $pid && log "$name: the farewell was not held"
+  xdotool key F11
+  xdotool key p
+  sleep 1.5
+  ended $pid && log "$name: F11 or P ended the farewell"
+  xdotool key a
+  await ended $pid
+  wait $pid; echo $? > "$name.status"
+}
+hold_farewell held
+# The same with the timing record on standard output: the result line stays out of it.
+hold_farewell timed --timing -
 
 # The result line's reader has gone: the outputs, written before it, are all there.
 "$vexshard" --frames 30 --record piped.demo --audio-out piped.wav 2> piped.err | true
@@ -93,6 +103,9 @@ timeout 240 xvfb-run -a -s "-screen 0 1024x768x24" bash session.sh "$vexshard" "
 [ "$(cat held.status)" = 0 ] || fail "held farewell: status $(cat held.status): $(cat held.err)"
 grep -qx 'You ended at level 1 with a score of [0-9]*' held.out \
   || fail "no result line on standard output: $(cat held.out)"
+[ "$(cat timed.status)" = 0 ] || fail "timed farewell: status $(cat timed.status): $(cat timed.err)"
+[ -s timed.out ] && ! grep -qv '^{"frame":[0-9]*,"scanCode":[0-9]*,"read":[0-9.]*,"shown":[0-9.]*}$' \
+  timed.out || fail "standard output is not the timing record alone: $(head -c 400 timed.out)"
 
 [ "$(cat piped.status)" = 0 ] && grep -qx 'end 30' piped.demo && [ "$(soxi -s piped.wav)" -gt 0 ] \
   || fail "the result line into a closed pipe: status $(cat piped.status): $(cat piped.err)"

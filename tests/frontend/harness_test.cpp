@@ -277,3 +277,73 @@ TEST(Harness, MissedCapturesAreNamedPrintably) {
 
 }  // namespace
 }  // namespace vex
+
+namespace vex {
+namespace {
+
+// A harness keeping its timing record in memory, on a clock that moves a millisecond a look.
+struct TimingRig : Rig {
+  TimingRig() : Rig(Options{}) {
+    harness->keepTiming([this] { return now += 1000; },
+                        [this](const FrameTiming& timing) { records.push_back(timing); });
+  }
+  std::int64_t now = 0;
+  std::vector<FrameTiming> records;
+};
+
+TEST(HarnessTiming, ReadIsTakenBeforeThePollAndShownAtTheFirstPresentAfterTheFrame) {
+  TimingRig rig;
+  int presents = 0;
+  rig.harness->setBetweenFrames([&] {
+    for (int i = 0; i < presents; ++i) rig.harness->frameShown();
+  });
+  rig.harness->frameShown();  // the title's picture
+  rig.harness->playBegins();
+  rig.send({0x4B});
+  presents = 2;                // a paused frame is presented again and again
+  rig.harness->frameBegins();  // read at 1000
+  rig.keyboard.readScanCode();
+  rig.send({0xCB});           // after the poll: the next frame's
+  rig.harness->frameShown();  // a present during one of the game's waits
+  rig.harness->frameDone();   // shown at 2000
+  presents = 0;               // run unseen
+  rig.frame();                // read at 3000, never shown
+  ASSERT_EQ(rig.records.size(), 2u);
+  EXPECT_EQ(rig.records[0].frame, 1);
+  EXPECT_EQ(rig.records[0].scanCode, 0x4B);
+  EXPECT_EQ(rig.records[0].readMicros, 1000);
+  EXPECT_EQ(rig.records[0].shownMicros, std::optional<std::int64_t>(2000));
+  EXPECT_EQ(rig.records[1].frame, 2);
+  EXPECT_EQ(rig.records[1].scanCode, 0xCB);
+  EXPECT_EQ(rig.records[1].readMicros, 3000);
+  EXPECT_EQ(rig.records[1].shownMicros, std::nullopt);
+}
+
+TEST(HarnessTiming, AFrameWhoseWaitTheEndCutShortIsWrittenUnshown) {
+  Options options;
+  options.timingPath = testing::TempDir() + "harness_timing.jsonl";
+  {
+    Rig rig{options};
+    rig.harness->setBetweenFrames([&] {
+      if (rig.harness->framesRun() == 1) rig.harness->frameShown();
+      if (rig.harness->framesRun() == 2) throw EndRequested{};  // the window closed
+    });
+    rig.harness->playBegins();
+    rig.frame();
+    EXPECT_THROW(rig.frame(), EndRequested);
+    ASSERT_TRUE(rig.harness->writeOutputs(nullptr));
+  }
+  std::istringstream lines(readFile(*options.timingPath));
+  std::vector<nlohmann::json> records;
+  for (std::string line; std::getline(lines, line);) records.push_back(nlohmann::json::parse(line));
+  ASSERT_EQ(records.size(), 2u);
+  EXPECT_EQ(records[0]["frame"], 1);
+  EXPECT_EQ(records[0]["scanCode"], 0);
+  EXPECT_LE(records[0]["read"].get<double>(), records[0]["shown"].get<double>());
+  EXPECT_EQ(records[1]["frame"], 2);
+  EXPECT_TRUE(records[1]["shown"].is_null());
+  std::remove(options.timingPath->c_str());
+}
+
+}  // namespace
+}  // namespace vex

@@ -36,7 +36,7 @@ TEST(Options, ReadsEveryOption) {
       {"--headless",  "--clock",     "43200.25",       "--frames",     "30",       "--fps",
        "0",           "--trace",     "t.jsonl",        "--screenshot", "12:a.png", "--screenshot",
        "title:b.png", "--text-dump", "farewell:c.txt", "--audio-out",  "d.wav",    "--record",
-       "e.demo",      "--mute"});
+       "e.demo",      "--mute",      "--timing",       "f.jsonl"});
   ASSERT_TRUE(parsed.options) << parsed.error;
   const Options& o = *parsed.options;
   EXPECT_TRUE(o.headless);
@@ -52,6 +52,7 @@ TEST(Options, ReadsEveryOption) {
   EXPECT_EQ(o.audioOutPath, "d.wav");
   EXPECT_EQ(o.recordPath, "e.demo");
   EXPECT_TRUE(o.mute);
+  EXPECT_EQ(o.timingPath, "f.jsonl");
 }
 
 TEST(Options, ReadsEveryWindowOption) {
@@ -63,6 +64,12 @@ TEST(Options, ReadsEveryWindowOption) {
   EXPECT_TRUE(o.fullscreen);
   EXPECT_EQ(o.filter, ScaleFilter::nearest);
   EXPECT_EQ(o.tracePath, "-");
+}
+
+TEST(Options, TheTimingRecordMayGoToStandardOutput) {
+  const ParsedCommandLine parsed = parse({"--timing", "-"});
+  ASSERT_TRUE(parsed.options) << parsed.error;
+  EXPECT_EQ(parsed.options->timingPath, "-");
 }
 
 TEST(Options, AFileNameMayHoldColons) {
@@ -223,6 +230,9 @@ TEST(Options, BadCommandLinesEndWithTwoAndOneLine) {
       {{"--trace", "--mute"}, "--trace: \"--mute\" looks like an option"},
       {{"--screenshot", "5:-x.png"}, "--screenshot: \"-x.png\" looks like an option"},
       {{"--record", "-"}, "--record: \"-\" is no file name here"},
+      {{"--timing", "--trace"}, "--timing: \"--trace\" looks like an option"},
+      {{"--timing", "same.out", "--trace", "./same.out"},
+       "--trace and --timing both write \"same.out\""},
       {{"--trace", "same.out", "--audio-out", "same.out"},
        "--trace and --audio-out both write \"same.out\""},
       {{"--screenshot", "1:a.png", "--screenshot", "farewell:./a.png"},

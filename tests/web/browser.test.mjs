@@ -182,6 +182,35 @@ test('play runs 60 frames a second of real time, with no drift', async () => {
   await page.close();
 });
 
+test('timing() records each frame and a keydown to the present that showed it', async () => {
+  const page = await openPage();
+  await startByClick(page);
+  await waitForPlay(page);
+  // Each press is held until a frame has read it, as a player's would be.
+  for (let i = 0; i < 5; ++i) {
+    await page.keyboard.down('ArrowLeft');
+    await waitFor(page, () => window.vexshard.timing().at(-1)?.scanCode === 75, 'Left read');
+    await page.keyboard.up('ArrowLeft');
+    await waitFor(page, () => window.vexshard.timing().at(-1)?.scanCode === 203, 'Left released');
+  }
+  const records = await page.evaluate(() => window.vexshard.timing());
+  const frames = records.map((r) => r.frame);
+  assert.deepEqual(frames, frames.map((_, i) => frames[0] + i), 'one record a frame, in order');
+  for (const [a, b] of records.slice(0, -1).map((r, i) => [r, records[i + 1]])) {
+    assert.ok(a.read <= (a.shown ?? a.read) && (a.shown ?? a.read) <= b.read, JSON.stringify([a, b]));
+  }
+  const keyed = records.filter((r) => r.keyDown !== undefined);
+  assert.equal(keyed.length, 5, JSON.stringify(keyed));
+  for (const r of keyed) {
+    assert.equal(r.scanCode, 75, 'the frame given the keydown read its press');
+    assert.ok(r.keyDown <= r.read && r.read <= r.shown, JSON.stringify(r));
+  }
+  const latencies = keyed.map((r) => r.shown - r.keyDown).sort((a, b) => a - b);
+  console.log(`page latency over 5 presses: ${latencies.map((ms) => ms.toFixed(1)).join(', ')} ms`);
+  assert.deepEqual(page.problems, []);
+  await page.close();
+});
+
 test('the sound path carries samples after the start gesture and a shot', async () => {
   const page = await openPage();
   await startByClick(page);

@@ -175,6 +175,7 @@ int runHeadless(const Options& options, std::unique_ptr<VideoRecording> video,
   }
   const double frameSeconds = options.fps > 0 ? 1.0 / options.fps : 0.0;
   harness.setBetweenFrames([&] {
+    harness.frameShown();  // nothing shows headless: the picture is done
     clock.advance(frameSeconds);
     sound->catchUp();
     feed();
@@ -279,10 +280,13 @@ class WindowPlayHost : public PlayHost {
       : window_(window), display_(display), sound_(sound), rushables_(rushables), pacer_(fps) {}
 
   void listen(WindowListener& events) { events_ = &events; }
+  // Called as each present returns.
+  void onPresented(std::function<void()> hook) { presented_ = std::move(hook); }
 
   void present(const std::string& notice) override {
     window_.setNotice(notice);
     window_.present(display_);
+    if (presented_) presented_();
   }
   void pumpEvents() override {
     pumpEventsOnly();
@@ -312,6 +316,7 @@ class WindowPlayHost : public PlayHost {
   Rushables rushables_;
   FramePacer pacer_;
   WindowListener* events_ = nullptr;
+  std::function<void()> presented_;
 };
 
 // After the farewell the window stays, as the original's screen did, until a key is pressed
@@ -424,6 +429,7 @@ int runInWindow(const Options& options, const FileSettings& settings,
   WindowEvents events(harness, control, parts.display, options.screenshotScale,
                       options.replay.has_value());
   host.listen(events);
+  host.onPresented([&harness] { harness.frameShown(); });
   clock.setIdleHook(IdlePresenter(host, control));
   harness.setBetweenFrames([&] {
     sound->catchUp();  // notices a lost audio device
@@ -442,9 +448,9 @@ int runInWindow(const Options& options, const FileSettings& settings,
   }
   run = WindowRun{harness.recordedDemo(), harness.framesRun()};
   const int status = finishRun(harness, wav ? &*wav : nullptr, end);
-  // The result stays in the terminal once the window is gone (unless the trace has the stream);
+  // The result stays in the terminal once the window is gone (unless a record has the stream);
   // after the outputs, so a reader that has gone loses nothing else.
-  if (end.farewellShown && options.tracePath != "-") {
+  if (end.farewellShown && options.tracePath != "-" && options.timingPath != "-") {
     std::cout << harness.farewellResult() << std::endl;
   }
   return status;

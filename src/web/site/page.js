@@ -40,6 +40,11 @@
     // Frames of play run so far in this program start.
     framesRun: () => engine._vexFramesRun(),
     frameSeconds: (demoText, frames) => withText(demoText, (text) => engine._vexFrameSeconds(text, frames)),
+    // The timing record of play in real time, as --timing writes it but on performance.now()
+    // in milliseconds: { frame, scanCode, read, shown } a frame (shown null for a frame not
+    // drawn), and keyDown, the timeStamp of the first keydown that frame was the first to
+    // read, so shown - keyDown is the key's latency. The last frames of this run or the last.
+    timing: () => timingRecords.map((record) => ({ ...record })),
   };
   window.vexshard = vexshard;
 
@@ -107,6 +112,25 @@
     drawPicture(lastLayout);
     vexshard.picture = { width, height, rgba: pageImage.data };
     if (vexshard.firstPictureMs === null) vexshard.firstPictureMs = performance.now();
+  }
+
+  // ---- The timing record.
+  const mostTimingRecords = 36000; // ten minutes of play
+  let timingRecords = [];
+  // Keydowns handed to the engine and not yet read: the first frame whose read follows the
+  // handler's moment reads them (the engine takes keys before each frame it runs).
+  let unreadKeyDowns = [];
+
+  function frameTiming(frame, scanCode, read, shown) {
+    const record = { frame, scanCode, read, shown };
+    const readNow = unreadKeyDowns.filter((key) => key.handled <= read);
+    if (readNow.length > 0) {
+      record.keyDown = readNow[0].timeStamp;
+      unreadKeyDowns = unreadKeyDowns.slice(readNow.length);
+    }
+    timingRecords.push(record);
+    const over = timingRecords.length - mostTimingRecords;
+    if (over > 0) timingRecords.splice(0, over);
   }
 
   // ---- The audio path.
@@ -228,6 +252,8 @@
     if (vexshard.state !== 'card') return;
     if (withSound) openAudio();
     vexshard.state = 'running';
+    timingRecords = [];
+    unreadKeyDowns = [];
     started = true;
     card.hidden = true;
     saveButton.disabled = true;
@@ -302,6 +328,9 @@
     } else if (vexshard.state === 'running' && !event.repeat && !heldKeys.has(event.code)) {
       heldKeys.add(event.code);
       sendKey(event.code, true);
+      if (gameKeys.has(event.code)) {
+        unreadKeyDowns.push({ timeStamp: event.timeStamp, handled: performance.now() });
+      }
     }
   });
 
@@ -408,6 +437,7 @@
     present,
     pushAudio,
     muteChanged,
+    frameTiming,
     farewellHeld,
     runEnded,
   };
