@@ -11,7 +11,6 @@
 #include <thread>
 #include <vector>
 
-#include "driver/loop/run_game.h"
 #include "frontend/frame_pacer.h"
 #include "frontend/harness.h"
 #include "frontend/output_paths.h"
@@ -23,6 +22,7 @@
 #include "frontend/screenshots.h"
 #include "frontend/video_recording.h"
 #include "frontend/window_audio_capture.h"
+#include "loop/run_game.h"
 #include "output/screenshot.h"
 #include "output/wav_writer.h"
 #include "platform/clock/real_clock.h"
