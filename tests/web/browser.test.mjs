@@ -249,8 +249,9 @@ test('a malformed demo stops with its one-line message on the page', async () =>
 });
 
 test('each way the page ends hands over a copy of the audio figures, not the live ones', async () => {
-  // query, the status it ends with: a run, a replay that cannot be fetched, a bad parameter
-  const cases = [['?autostart=1&frames=30&fps=0', 0], ['?replay=demos/missing.demo&autostart=1', 1],
+  // query, the status it ends with: a run (paced, so that it cannot end before it is awaited), a
+  // replay that cannot be fetched, a bad parameter
+  const cases = [['?autostart=1&frames=30', 0], ['?replay=demos/missing.demo&autostart=1', 1],
     ['?frames=many&autostart=1', 2]];
   for (const [query, status] of cases) {
     const page = await openPage(query);
