@@ -13,7 +13,7 @@
 #include "frontend/output_paths.h"
 #include "platform/error.h"
 #include "platform/services.h"
-#include "video/video_encoder.h"
+#include "video/formats/video_formats.h"
 
 namespace vex {
 namespace {

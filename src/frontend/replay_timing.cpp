@@ -3,8 +3,8 @@
 #include <chrono>
 #include <memory>
 
-#include "driver/loop/run_game.h"
 #include "frontend/harness.h"
+#include "loop/run_game.h"
 #include "platform/clock/virtual_clock.h"
 #include "platform/random/random.h"
 #include "platform/sound/sound_system.h"

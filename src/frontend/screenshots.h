@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "picture/sharp_scaler.h"
 #include "platform/display/display.h"
-#include "video/sharp_scaler.h"
 
 namespace vex {
 

@@ -1,7 +1,7 @@
 // The window's picture path on the CPU: enlarges an indexed page into the window's 32-bit
 // pixels, whole factors by repetition and only the fraction left over by a blend of
 // neighbouring rows or columns, redrawing only the rows that changed. (Videos and enlarged
-// screenshots scale channel by channel in video/sharp_scaler.h.)
+// screenshots scale channel by channel in picture/sharp_scaler.h.)
 #pragma once
 
 #include <array>

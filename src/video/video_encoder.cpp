@@ -1,21 +1,9 @@
 #include "video/video_encoder.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
-#include <filesystem>
-#include <string>
 
 namespace vex {
-
-std::optional<VideoContainer> videoContainerFor(std::string_view path) {
-  std::string extension = std::filesystem::path(path).extension().string();
-  std::transform(extension.begin(), extension.end(), extension.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  if (extension == ".mp4") return VideoContainer::mp4;
-  if (extension == ".webm") return VideoContainer::webm;
-  return std::nullopt;
-}
 
 std::array<ChannelTable, 3> yuvTables(const std::array<ChannelTable, 3>& rgb) {
   // Rows: luma, blue difference, red difference; columns: weights of red, green, blue.

@@ -9,14 +9,10 @@
 #include <stdexcept>
 #include <string_view>
 
-#include "video/sharp_scaler.h"
+#include "picture/sharp_scaler.h"
+#include "video/formats/video_formats.h"
 
 namespace vex {
-
-enum class VideoContainer { mp4, webm };
-
-// The container a file name asks for, by its extension (any case); nullopt for any other.
-std::optional<VideoContainer> videoContainerFor(std::string_view path);
 
 struct VideoFormat {
   int width = 960;   // even

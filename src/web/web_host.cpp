@@ -13,10 +13,10 @@
 
 #include "devices/scancode_map.h"
 #include "devices/window_geometry.h"
-#include "driver/loop/run_game.h"
 #include "frontend/frame_schedule.h"
 #include "frontend/harness.h"
 #include "frontend/replay_timing.h"
+#include "loop/run_game.h"
 #include "output/screenshot.h"
 #include "platform/clock/clock_reading.h"
 #include "platform/clock/virtual_clock.h"

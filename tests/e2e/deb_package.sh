@@ -9,10 +9,12 @@
 source "$(dirname "$0")/common.bash"
 source_dir=$(cd "$e2e/../.." && pwd)
 
+# The copies leave out the tests, which a package build does not read and which other tests
+# write beside (Python's caches) while this one runs.
 build_packages() {  # FOLDER: a copy of the sources, packaged by the package workflow
   mkdir -p "$1"
-  tar -C "$source_dir" --exclude=./build --exclude=./.git --exclude=node_modules -cf - . |
-    tar -C "$1" -xf -
+  tar -C "$source_dir" --exclude=./build --exclude=./.git --exclude=./tests -cf - . |
+    tar -C "$1" -xf - || fail "copying the sources to $1"
   (cd "$1" && env -u SOURCE_DATE_EPOCH "$CMAKE" --workflow --preset package > package.log 2>&1) ||
     fail "the package workflow in $1: $(tail -n 20 "$1/package.log")"
 }

@@ -277,6 +277,23 @@ test('a malformed demo stops with its one-line message on the page', async () =>
   await page.close();
 });
 
+test('each way the page ends hands over a copy of the audio figures, not the live ones', async () => {
+  // query, the status it ends with: a run (paced, so that it cannot end before it is awaited), a
+  // replay that cannot be fetched, a bad parameter
+  const cases = [['?autostart=1&frames=30', 0], ['?replay=demos/missing.demo&autostart=1', 1],
+    ['?frames=many&autostart=1', 2]];
+  for (const [query, status] of cases) {
+    const page = await openPage(query);
+    const seen = await page.evaluate(async () => {
+      const result = await window.vexshard.finished;
+      return { status: result.status, copied: result.audio !== window.vexshard.audio,
+        count: typeof result.audio.count };
+    });
+    assert.deepEqual(seen, { status, copied: true, count: 'number' }, query);
+    await page.close();
+  }
+});
+
 test('the site works from a sub-path of another server', async () => {
   const parent = await startServer(path.dirname(path.resolve(siteDir)));
   const page = await browser.newPage();

@@ -2,9 +2,13 @@
 // the measurements.
 import fs from 'node:fs';
 import http from 'node:http';
+import { createRequire } from 'node:module';
 import os from 'node:os';
 import path from 'node:path';
-import puppeteer from 'puppeteer-core';
+
+// puppeteer-core lives under the build folder, never in the sources: NODE_PATH names its
+// node_modules (run_browser_tests.sh installs it), and only require() reads NODE_PATH.
+const puppeteer = createRequire(import.meta.url)('puppeteer-core');
 
 const types = {
   '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css',

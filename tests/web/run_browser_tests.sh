@@ -8,7 +8,11 @@ native=$2
 cd "$source_dir"
 cmake --preset web > /dev/null
 cmake --build --preset web -j 4
-cd tests/web
-# puppeteer-core as the lockfile pins it; it downloads no browser (Debian's Chromium is used).
-PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error
-node browser.test.mjs "$source_dir/build/web/site" "$native" "$source_dir/tests/data"
+# puppeteer-core as the lockfile pins it, installed under the build folder so the sources stay
+# clean; it downloads no browser (Debian's Chromium is used).
+modules=$source_dir/build/web/browser-tests
+mkdir -p "$modules"
+cp tests/web/package.json tests/web/package-lock.json "$modules/"
+(cd "$modules" && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error)
+NODE_PATH=$modules/node_modules \
+  node tests/web/browser.test.mjs "$source_dir/build/web/site" "$native" "$source_dir/tests/data"

@@ -14,18 +14,18 @@
 #include <thread>
 #include <vector>
 
-#include "driver/loop/run_game.h"
 #include "frontend/frame_pacer.h"
 #include "frontend/harness.h"
 #include "frontend/output_paths.h"
 #include "frontend/play_control.h"
 #include "frontend/program/settings.h"
+#include "frontend/program/video_recording.h"
 #include "frontend/program/window_commands.h"
 #include "frontend/progress_line.h"
 #include "frontend/rushable_services.h"
 #include "frontend/screenshots.h"
-#include "frontend/video_recording.h"
 #include "frontend/window_audio_capture.h"
+#include "loop/run_game.h"
 #include "output/output_file.h"
 #include "output/screenshot.h"
 #include "output/wav_writer.h"

@@ -75,6 +75,7 @@
   const enlargedContext = enlarged.getContext('2d');
   const screenContext = canvas.getContext('2d', { alpha: false });
   let pageImage = null;
+  let lastLayout = null;
 
   function fitCanvas() {
     const ratio = window.devicePixelRatio || 1;
@@ -82,7 +83,6 @@
     canvas.height = Math.max(1, Math.round(canvas.clientHeight * ratio));
     if (pageImage) drawPicture(lastLayout);
   }
-  let lastLayout = null;
 
   function drawPicture(layout) {
     if (!layout) return;
@@ -134,6 +134,8 @@
   }
 
   // ---- The audio path.
+  // speaker-worklet.js, loaded before this script, hands the page its queue.
+  const { SampleQueue } = window;
   let audioContext = null;
   let speakerNode = null;
   let fallbackQueue = null;
@@ -291,6 +293,7 @@
 
   // ---- Keys.
   const heldKeys = new Set();
+  const touches = new Map(); // touch identifier -> { button, since }
 
   function sendKey(code, pressed) {
     withText(code, (text) => engine._vexKey(text, pressed ? 1 : 0));
@@ -345,7 +348,6 @@
   });
 
   // ---- Touch: each finger holds its own button, so turning and firing go together.
-  const touches = new Map(); // touch identifier -> { button, since }
   const touchPad = $('touch');
 
   function showTouchPad() { touchPad.hidden = false; }
@@ -455,7 +457,8 @@
       }
     } catch (error) {
       showCard('The page cannot start.', String(error.message || error));
-      resolveFinished({ status: 1, message: String(error), trace: null, demo: '', audio: vexshard.audio });
+      const audio = { ...vexshard.audio };
+      resolveFinished({ status: 1, message: String(error), trace: null, demo: '', audio });
       return;
     }
     offerStart();

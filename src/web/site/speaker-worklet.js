@@ -63,4 +63,6 @@ if (typeof registerProcessor === 'function') {
     }
   }
   registerProcessor('vexshard-speaker', SpeakerProcessor);
+} else {
+  window.SampleQueue = SampleQueue;
 }

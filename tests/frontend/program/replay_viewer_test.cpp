@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "driver/loop/run_game.h"
 #include "frontend/harness.h"
 #include "frontend/play_control.h"
 #include "frontend/program/window_commands.h"
+#include "loop/run_game.h"
 #include "platform/clock/virtual_clock.h"
 #include "platform/random/random.h"
 #include "platform/sound/sound_system.h"

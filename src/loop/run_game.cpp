@@ -1,5 +1,5 @@
 // The program's course: title, the frame loop of play, farewell.
-#include "driver/loop/run_game.h"
+#include "loop/run_game.h"
 
 #include "driver/state/keyboard.h"
 #include "present/frame_render.h"

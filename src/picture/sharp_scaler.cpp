@@ -1,4 +1,4 @@
-#include "video/sharp_scaler.h"
+#include "picture/sharp_scaler.h"
 
 #include <algorithm>
 #include <stdexcept>

@@ -1,5 +1,5 @@
 // Whole runs on fake services and a real display: title, the frame loop, the farewell.
-#include "driver/loop/run_game.h"
+#include "loop/run_game.h"
 
 #include <gtest/gtest.h>
 

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "output/output_file.h"
+#include "picture/sharp_scaler.h"
 #include "platform/display/display.h"
-#include "video/sharp_scaler.h"
 #include "video/video_encoder.h"
 #include "video/video_module.h"
 

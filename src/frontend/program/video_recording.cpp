@@ -1,4 +1,4 @@
-#include "frontend/video_recording.h"
+#include "frontend/program/video_recording.h"
 
 #include <algorithm>
 
