@@ -116,6 +116,7 @@ void Display::enterMode(int mode, int activePage, int visiblePage) {
   const auto pages = static_cast<std::size_t>(screen.pages);
   pixels_.assign(pages, std::vector<std::uint8_t>(pixelCount, 0));
   copyOf_.assign(pages, noCopy);
+  noteOwing();
   blankCells_.assign(cellCount, blankCell());
   cells_.assign(pages, blankCells_);
   workspace_->fillSeen.clear();
@@ -289,8 +290,8 @@ void Display::checkPage(const char* operation, const char* what, int page) const
 }
 
 // The frame's usual copy, to a page whose content is then of no use, costs no copying: the two
-// pages trade their memory, and the source owes its copy until it is next looked at or drawn on
-// (a clear, as after every frame, pays it off by overwriting the whole page).
+// pages trade their memory, and the source owes its copy until either page is next written (a
+// clear of the source, as after every frame, pays it off by overwriting the whole page).
 void Display::copyPage(int source, int destination) {
   checkPage("copyPage", "source", source);
   checkPage("copyPage", "destination", destination);
@@ -307,10 +308,21 @@ void Display::copyPage(int source, int destination) {
   std::swap(cells_[from], cells_[to]);
   copyOf_[to] = noCopy;
   copyOf_[from] = destination;
+  noteOwing();
+}
+
+// A page whose content another page owes as a copy has it copied out before it changes.
+void Display::settleCopies(int page) {
+  materialise(page);
+  for (int other = 0; other < pageCount(); ++other) {
+    if (copyOf_[static_cast<std::size_t>(other)] == page) makeOwedCopy(other);
+  }
 }
 
 Display::PageAccess Display::pageToOverwrite(int page) {
   copyOf_[static_cast<std::size_t>(page)] = noCopy;
+  noteOwing();
+  if (owing_) settleCopies(page);
   return pageAt(page);
 }
 
@@ -321,6 +333,11 @@ void Display::makeOwedCopy(int page) {
   std::memcpy(pixels_[to].data(), pixels_[from].data(), pixels_[from].size());
   std::memcpy(cells_[to].data(), cells_[from].data(), cells_[from].size() * sizeof(TextCell));
   copyOf_[to] = noCopy;
+  noteOwing();
+}
+
+void Display::noteOwing() {
+  owing_ = std::any_of(copyOf_.begin(), copyOf_.end(), [](int owed) { return owed != noCopy; });
 }
 
 // A page that owes a copy shows the page it is a copy of.

@@ -106,10 +106,10 @@ class Display {
     std::span<std::uint8_t> pixels;
     std::span<TextCell> cells;
   };
-  // Every writer's way to a page: a page that owes a copy gets it first. Inline, as every string
-  // drawn asks.
+  // Every writer's way to a page: its content is made its own first (the copy it owes, and any
+  // copy another page owes of it). Inline, as every string drawn asks.
   PageAccess pageToWrite(int page) {
-    materialise(page);
+    if (owing_) settleCopies(page);
     return pageAt(page);
   }
   // For a writer that sets every pixel and cell: the copy the page owes is dropped, not made.
@@ -118,6 +118,7 @@ class Display {
     const auto at = static_cast<std::size_t>(page);
     return {pixels_[at], cells_[at]};
   }
+  void settleCopies(int page);
   void materialise(int page) {
     if (copyOf_[static_cast<std::size_t>(page)] != noCopy) makeOwedCopy(page);
   }
@@ -136,6 +137,8 @@ class Display {
   // For each page, the page whose content it holds as a copy not yet made, or noCopy.
   static constexpr int noCopy = -1;
   std::vector<int> copyOf_;
+  bool owing_ = false;                // whether any page owes a copy: a frame draws with none owed
+  void noteOwing();                   // after copyOf_ changes
   std::vector<TextCell> blankCells_;  // a cleared page's cells, kept so a clear is one copy
   int foreground_ = 7;
   int background_ = 0;
