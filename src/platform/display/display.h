@@ -123,6 +123,7 @@ class Display {
     if (copyOf_[static_cast<std::size_t>(page)] != noCopy) makeOwedCopy(page);
   }
   void makeOwedCopy(int page);
+  void noteOwing();  // after copyOf_ changes
   std::size_t contentOf(int page) const;
 
   int mode_ = 0;
@@ -138,7 +139,6 @@ class Display {
   static constexpr int noCopy = -1;
   std::vector<int> copyOf_;
   bool owing_ = false;                // whether any page owes a copy: a frame draws with none owed
-  void noteOwing();                   // after copyOf_ changes
   std::vector<TextCell> blankCells_;  // a cleared page's cells, kept so a clear is one copy
   int foreground_ = 7;
   int background_ = 0;
