@@ -79,8 +79,8 @@ class MacroInterpreter {
   void run(std::span<const MacroCommand> commands);
 
  private:
-  // Inline, defined in macro_interpreter.cpp alone, where they are called: the compiler then
-  // weighs them as it did the class's own bodies and folds them into the commands.
+  // Inline and defined in macro_interpreter.cpp alone, where they are called, so that the
+  // compiler folds them into the commands as it would bodies written in the class.
   inline void moveBy(int dx, int dy);
   inline void finishMove(std::int64_t x256, std::int64_t y256);
   inline void drawLine(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1);
