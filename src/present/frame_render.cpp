@@ -21,15 +21,15 @@ constexpr std::string_view shipShape = "S8 C3 BM+3,0 M-0,-2 M-6,+2 M+6,+2 M+0,-2
 constexpr std::string_view shotShape = "S2 C6 NU1 ND1 NL1 NR1";
 constexpr std::string_view rockOutline = " C5 BM-4,0 M+4,+3 M+4,-3 M-2,-3 M-4,0 M-2,+3";
 
-// std::floor, then the 16-bit integer, without the library's call (the build targets processors
-// without a rounding instruction): the same for every value a 16-bit integer can take.
+// std::floor, then the 16-bit integer: the same for every value a 16-bit integer can take.
+// Not the library's call, as the processors the build targets have no rounding instruction.
 std::int16_t floorToInt16(double value) {
   auto whole = static_cast<std::int32_t>(value);  // toward zero
   if (static_cast<double>(whole) > value) --whole;
   return static_cast<std::int16_t>(whole);
 }
 
-// A macro string built in place: a frame builds a dozen and must not touch the heap for them.
+// A macro string built in place, not on the heap, which a frame would touch for every object.
 class MacroText {
  public:
   MacroText& text(std::string_view part) {
@@ -104,9 +104,8 @@ std::string shotPositionString(const ShotRecord& shot) {
 
 namespace {
 
-// A frame's rocks come in a few sizes, so each size's shape string is built once a frame and
-// drawn from there: the same text, and text not written just before it is read, which the
-// processor would otherwise wait to hand from its stores to the reading of it.
+// Each rock size's shape string, built once a frame and drawn from there.
+// Here, as only the writer can keep text from being read just after it was written in pieces.
 class RockShapes {
  public:
   std::string_view of(const RockRecord& rock) {

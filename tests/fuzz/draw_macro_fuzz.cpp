@@ -1,8 +1,7 @@
 // Graphics macro strings, one per line, drawn in turn on the play screen's page (or, when the
 // input starts with "2\n", the two-colour screen's): each draws or stops on "Illegal function
-// call", with the pen carried from one string to the next. A second display draws every string
-// with trailing blanks of its own, which mean nothing but make each one new to it, so it reads
-// every string afresh: both must end with the same pages and pens, whatever the first kept.
+// call", with the pen carried from one string to the next. A second display, with caching off,
+// reads every string afresh: both must end with the same pages and pens, whatever the first kept.
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -15,14 +14,13 @@
 
 namespace {
 
-// Where the string stopped (its end, for the blanks after it), or none when drawn whole.
-std::optional<std::size_t> draw(vex::Display& display, const std::string& macro,
-                                std::size_t length) {
+// Where the string stopped, or none when drawn whole.
+std::optional<std::size_t> draw(vex::Display& display, const std::string& macro) {
   try {
     display.drawMacro(macro);
   } catch (const vex::IllegalFunctionCall& error) {
     if (std::string(error.what()) != "Illegal function call") std::abort();
-    return std::min(error.position().value_or(length), length);
+    return error.position().value_or(macro.size());
   }
   return std::nullopt;
 }
@@ -42,16 +40,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const bool twoColour = text.starts_with("2\n");
   if (twoColour) text.remove_prefix(2);
   vex::Display kept;
-  vex::Display fresh;
-  for (vex::Display* display : {&kept, &fresh}) {
+  vex::Display plain(vex::Display::Caching::off);
+  for (vex::Display* display : {&kept, &plain}) {
     display->setScreenMode(twoColour ? 2 : 7, 0, 0, twoColour ? 0 : 1);
   }
-  std::size_t blanks = 0;
   for (const std::string& macro : vex::fuzz::pieces(text, '\n', 64)) {
-    const std::optional<std::size_t> stopped = draw(kept, macro, macro.size());
-    const std::optional<std::size_t> stoppedFresh =
-        draw(fresh, macro + std::string(++blanks, ' '), macro.size());
-    if (stopped != stoppedFresh || !same(kept, fresh)) std::abort();
+    if (draw(kept, macro) != draw(plain, macro) || !same(kept, plain)) std::abort();
   }
   return 0;
 }

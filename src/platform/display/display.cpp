@@ -1,5 +1,5 @@
-// The display's modes, pages, text output and number formats; the macro strings are in
-// macro_interpreter.cpp.
+// The display's modes, pages, text output and number formats; the macro strings are drawn in
+// macro_drawing.cpp.
 #include "platform/display/display.h"
 
 #include <algorithm>
@@ -9,6 +9,8 @@
 #include <string>
 
 #include "platform/display/font.h"
+#include "platform/display/macro_cache.h"
+#include "platform/display/macro_interpreter.h"
 #include "platform/display/mode_table.h"
 #include "platform/error.h"
 
@@ -67,7 +69,17 @@ std::string numberText(const char* label, int value) {
 
 }  // namespace
 
-Display::Display() { enterMode(0, 0, 0); }
+Display::Display() : Display(Caching::on) {}
+
+Display::Display(Caching caching)
+    : workspace_(std::make_unique<MacroWorkspace>()),
+      cache_(caching == Caching::on ? std::make_unique<MacroCache>() : nullptr) {
+  enterMode(0, 0, 0);
+}
+
+Display::Display(Display&&) noexcept = default;
+Display& Display::operator=(Display&&) noexcept = default;
+Display::~Display() = default;
 
 int Display::width() const { return screenMode(mode_).width; }
 int Display::textColumns() const { return screenMode(mode_).columns; }
@@ -104,10 +116,11 @@ void Display::enterMode(int mode, int activePage, int visiblePage) {
   const auto pages = static_cast<std::size_t>(screen.pages);
   pixels_.assign(pages, std::vector<std::uint8_t>(pixelCount, 0));
   copyOf_.assign(pages, noCopy);
+  noteOwing();
   blankCells_.assign(cellCount, blankCell());
   cells_.assign(pages, blankCells_);
-  fillSeen_.clear();
-  forgetKeptMacros();
+  workspace_->fillSeen.clear();
+  if (cache_ != nullptr) cache_->forget();
   cursorRow_ = 1;
   cursorColumn_ = 1;
   pastRowEnd_ = false;
@@ -226,16 +239,15 @@ void Display::lineEnd() {
 
 // Rows 1 to 24 move up one row; row 25 is outside the window and stays.
 void Display::scrollWindow() {
-  materialise(activePage_);
+  const PageAccess page = pageToWrite(activePage_);
   const auto columns = static_cast<std::size_t>(textColumns());
-  std::vector<TextCell>& cells = cells_[static_cast<std::size_t>(activePage_)];
   const auto windowCells = columns * static_cast<std::size_t>(windowLastRow);
-  std::copy(cells.begin() + static_cast<std::ptrdiff_t>(columns),
-            cells.begin() + static_cast<std::ptrdiff_t>(windowCells), cells.begin());
-  std::fill(cells.begin() + static_cast<std::ptrdiff_t>(windowCells - columns),
-            cells.begin() + static_cast<std::ptrdiff_t>(windowCells), blankCell());
+  std::copy(page.cells.begin() + static_cast<std::ptrdiff_t>(columns),
+            page.cells.begin() + static_cast<std::ptrdiff_t>(windowCells), page.cells.begin());
+  std::fill(page.cells.begin() + static_cast<std::ptrdiff_t>(windowCells - columns),
+            page.cells.begin() + static_cast<std::ptrdiff_t>(windowCells), blankCell());
 
-  std::uint8_t* pixels = pixels_[static_cast<std::size_t>(activePage_)].data();
+  std::uint8_t* pixels = page.pixels.data();
   const auto band = static_cast<std::size_t>(width() * cellSize);
   const auto windowBands = static_cast<std::size_t>(windowLastRow);
   std::memmove(pixels, pixels + band, band * (windowBands - 1));
@@ -245,13 +257,12 @@ void Display::scrollWindow() {
 void Display::writeCell(int row, int column, std::uint8_t code) {
   const TextCell cell{code, static_cast<std::uint8_t>(foreground_),
                       static_cast<std::uint8_t>(textBackground())};
-  materialise(activePage_);
-  const auto page = static_cast<std::size_t>(activePage_);
-  cells_[page][static_cast<std::size_t>((row - 1) * textColumns() + column - 1)] = cell;
+  const PageAccess page = pageToWrite(activePage_);
+  page.cells[static_cast<std::size_t>((row - 1) * textColumns() + column - 1)] = cell;
 
   const Glyph& glyph = glyphOf(code);
   const int w = width();
-  std::uint8_t* origin = pixels_[page].data() + (row - 1) * cellSize * w + (column - 1) * cellSize;
+  std::uint8_t* origin = page.pixels.data() + (row - 1) * cellSize * w + (column - 1) * cellSize;
   const std::uint64_t foreground = cell.foreground * everyByte;
   const std::uint64_t background = cell.background * everyByte;
   for (int y = 0; y < cellSize; ++y) {
@@ -263,13 +274,11 @@ void Display::writeCell(int row, int column, std::uint8_t code) {
 
 // Graphics modes clear to colour 0; mode 0 blanks in the text background.
 void Display::clearScreen() {
-  const auto page = static_cast<std::size_t>(activePage_);
-  copyOf_[page] = noCopy;  // every pixel and cell is written here
-  std::vector<std::uint8_t>& pixels = pixels_[page];
-  std::memset(pixels.data(), textBackground(), pixels.size());
+  const PageAccess page = pageToOverwrite(activePage_);
+  std::memset(page.pixels.data(), textBackground(), page.pixels.size());
   const TextCell blank = blankCell();
   if (blankCells_.front() != blank) std::fill(blankCells_.begin(), blankCells_.end(), blank);
-  std::memcpy(cells_[page].data(), blankCells_.data(), blankCells_.size() * sizeof(TextCell));
+  std::memcpy(page.cells.data(), blankCells_.data(), blankCells_.size() * sizeof(TextCell));
   cursorRow_ = 1;
   cursorColumn_ = 1;
   pastRowEnd_ = false;
@@ -281,8 +290,8 @@ void Display::checkPage(const char* operation, const char* what, int page) const
 }
 
 // The frame's usual copy, to a page whose content is then of no use, costs no copying: the two
-// pages trade their memory, and the source owes its copy until it is next looked at or drawn on
-// (a clear, as after every frame, pays it off by overwriting the whole page).
+// pages trade their memory, and the source owes its copy until either page is next written (a
+// clear of the source, as after every frame, pays it off by overwriting the whole page).
 void Display::copyPage(int source, int destination) {
   checkPage("copyPage", "source", source);
   checkPage("copyPage", "destination", destination);
@@ -299,6 +308,22 @@ void Display::copyPage(int source, int destination) {
   std::swap(cells_[from], cells_[to]);
   copyOf_[to] = noCopy;
   copyOf_[from] = destination;
+  noteOwing();
+}
+
+// A page whose content another page owes as a copy has it copied out before it changes.
+void Display::settleCopies(int page) {
+  materialise(page);
+  for (int other = 0; other < pageCount(); ++other) {
+    if (copyOf_[static_cast<std::size_t>(other)] == page) makeOwedCopy(other);
+  }
+}
+
+Display::PageAccess Display::pageToOverwrite(int page) {
+  copyOf_[static_cast<std::size_t>(page)] = noCopy;
+  noteOwing();
+  if (owing_) settleCopies(page);
+  return pageAt(page);
 }
 
 void Display::makeOwedCopy(int page) {
@@ -308,6 +333,11 @@ void Display::makeOwedCopy(int page) {
   std::memcpy(pixels_[to].data(), pixels_[from].data(), pixels_[from].size());
   std::memcpy(cells_[to].data(), cells_[from].data(), cells_[from].size() * sizeof(TextCell));
   copyOf_[to] = noCopy;
+  noteOwing();
+}
+
+void Display::noteOwing() {
+  owing_ = std::any_of(copyOf_.begin(), copyOf_.end(), [](int owed) { return owed != noCopy; });
 }
 
 // A page that owes a copy shows the page it is a copy of.

@@ -1,8 +1,8 @@
 // The strings the game places its objects with ("B M x,y", "TA a" after it) are read by a lean
 // reader of their own: the same pen, pixels and faults as the full reader, for every place on,
 // across and off the page, every angle form and from any pen, and for strings that only nearly
-// have the form. A leading blank means nothing to a string but sends it to the full reader,
-// which is the reference.
+// have the form. A display with caching off reads every string with the full reader: the
+// reference.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -24,15 +24,15 @@ struct Outcome {
   std::optional<std::size_t> failedAt;
 };
 
-Outcome drawAfter(const std::string& pen, const std::string& placement, bool byFullReader) {
-  Display display;
+Outcome drawAfter(const std::string& pen, const std::string& placement, Display::Caching caching) {
+  Display display(caching);
   display.setScreenMode(7, 0, 0, 1);
   display.drawMacro(pen);
   Outcome outcome;
   try {
-    display.drawMacro(byFullReader ? " " + placement : placement);
+    display.drawMacro(placement);
   } catch (const IllegalFunctionCall& error) {
-    outcome.failedAt = error.position().value_or(0) - (byFullReader ? 1 : 0);
+    outcome.failedAt = error.position().value_or(0);
   }
   display.drawMacro("C9 R3");  // the pen's place shows on the page too
   outcome.pen = display.pen();
@@ -42,8 +42,8 @@ Outcome drawAfter(const std::string& pen, const std::string& placement, bool byF
 }
 
 void expectAsFullReader(const std::string& pen, const std::string& placement) {
-  const Outcome lean = drawAfter(pen, placement, false);
-  const Outcome full = drawAfter(pen, placement, true);
+  const Outcome lean = drawAfter(pen, placement, Display::Caching::on);
+  const Outcome full = drawAfter(pen, placement, Display::Caching::off);
   const std::string what = pen + " then \"" + placement + "\"";
   ASSERT_EQ(lean.failedAt, full.failedAt) << what;
   ASSERT_EQ(lean.pen.x256, full.pen.x256) << what;

@@ -1,6 +1,7 @@
 // A kept string of relative moves is drawn from the pixels it set before, shifted to where the
-// pen stands: the same pixels and pen as reading it afresh, at any place, angle, scale and
-// fraction of a pixel, on the page, across its edges or off it.
+// pen stands: the same pixels and pen as a display without caching, which reads every string
+// afresh, at any place, angle, scale and fraction of a pixel, on the page, across its edges or
+// off it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,8 +15,8 @@
 namespace vex {
 namespace {
 
-Display playScreen() {
-  Display display;
+Display playScreen(Display::Caching caching) {
+  Display display(caching);
   display.setScreenMode(7, 0, 0, 1);
   return display;
 }
@@ -69,13 +70,13 @@ class RandomMacros {
   std::mt19937 engine_{20261223};
 };
 
-void expectSamePen(const PenState& kept, const PenState& fresh, const std::string& what) {
-  ASSERT_EQ(kept.x256, fresh.x256) << what;
-  ASSERT_EQ(kept.y256, fresh.y256) << what;
-  ASSERT_EQ(kept.scale, fresh.scale) << what;
-  ASSERT_EQ(kept.rotated, fresh.rotated) << what;
-  ASSERT_EQ(kept.angle, fresh.angle) << what;
-  ASSERT_EQ(kept.colour, fresh.colour) << what;
+void expectSamePen(const PenState& kept, const PenState& plain, const std::string& what) {
+  ASSERT_EQ(kept.x256, plain.x256) << what;
+  ASSERT_EQ(kept.y256, plain.y256) << what;
+  ASSERT_EQ(kept.scale, plain.scale) << what;
+  ASSERT_EQ(kept.rotated, plain.rotated) << what;
+  ASSERT_EQ(kept.angle, plain.angle) << what;
+  ASSERT_EQ(kept.colour, plain.colour) << what;
 }
 
 TEST(MacroStamps, KeptShapesDrawAsReadAfreshAnywhere) {
@@ -88,7 +89,8 @@ TEST(MacroStamps, KeptShapesDrawAsReadAfreshAnywhere) {
   };
   // Few enough shapes at a time for the display to keep them all beside the pen strings.
   shapes.resize(6);
-  Display kept = playScreen();
+  Display kept = playScreen(Display::Caching::on);
+  Display plain = playScreen(Display::Caching::off);
   for (int round = 0; round < 3000; ++round) {
     if (round % 250 == 0) {
       shapes[4] = random.shape();
@@ -97,14 +99,13 @@ TEST(MacroStamps, KeptShapesDrawAsReadAfreshAnywhere) {
     const std::string pen = random.pen();
     const std::string& shape = shapes[static_cast<std::size_t>(random.between(0, 5))];
     const std::string what = pen + " then " + shape;
-    kept.clearScreen();
-    kept.drawMacro(pen);
-    kept.drawMacro(shape);
-    Display fresh = playScreen();
-    fresh.drawMacro(pen);
-    fresh.drawMacro(shape);
-    expectSamePen(kept.pen(), fresh.pen(), what);
-    ASSERT_TRUE(std::ranges::equal(kept.pagePixels(0), fresh.pagePixels(0))) << what;
+    for (Display* display : {&kept, &plain}) {
+      display->clearScreen();
+      display->drawMacro(pen);
+      display->drawMacro(shape);
+    }
+    expectSamePen(kept.pen(), plain.pen(), what);
+    ASSERT_TRUE(std::ranges::equal(kept.pagePixels(0), plain.pagePixels(0))) << what;
   }
 }
 
@@ -122,7 +123,8 @@ TEST(MacroStamps, RocksAtEveryAngleAcrossEveryEdgeDrawAsReadAfresh) {
       {160, 100}, {-30, 100}, {2, 60},    {8, 180},  {318, 140}, {345, 20},   {100, -25},
       {200, 4},   {60, 196},  {250, 222}, {-12, -9}, {331, 207}, {500, -300},
   };
-  Display kept = playScreen();
+  Display kept = playScreen(Display::Caching::on);
+  Display plain = playScreen(Display::Caching::off);
   for (int size : {10, 20, 30}) {
     const std::string shape =
         "S" + std::to_string(size) + " C5 BM-4,0 M+4,+3 M+4,-3 M-2,-3 M-4,0 M-2,+3";
@@ -130,15 +132,14 @@ TEST(MacroStamps, RocksAtEveryAngleAcrossEveryEdgeDrawAsReadAfresh) {
       for (const auto& [x, y] : places) {
         const std::string place =
             "B M" + gameNumber(x) + "," + gameNumber(y) + "TA" + gameNumber(angle);
-        kept.clearScreen();
-        kept.drawMacro(place);
-        kept.drawMacro(shape);
-        Display fresh = playScreen();
-        fresh.drawMacro(place);
-        fresh.drawMacro(shape);
+        for (Display* display : {&kept, &plain}) {
+          display->clearScreen();
+          display->drawMacro(place);
+          display->drawMacro(shape);
+        }
         const std::string what = place + " then " + shape;
-        expectSamePen(kept.pen(), fresh.pen(), what);
-        ASSERT_TRUE(std::ranges::equal(kept.pagePixels(0), fresh.pagePixels(0))) << what;
+        expectSamePen(kept.pen(), plain.pen(), what);
+        ASSERT_TRUE(std::ranges::equal(kept.pagePixels(0), plain.pagePixels(0))) << what;
       }
     }
   }
@@ -148,19 +149,18 @@ TEST(MacroStamps, RocksAtEveryAngleAcrossEveryEdgeDrawAsReadAfresh) {
 // the lines are drawn one by one.
 TEST(MacroStamps, OverlappingColoursKeepTheirOrder) {
   const std::string shape = "C4 R9 C9 BL5 U6 C2 ND9 BR2 M-7,+7";
-  Display kept = playScreen();
+  Display kept = playScreen(Display::Caching::on);
+  Display plain = playScreen(Display::Caching::off);
   for (int x = -12; x <= 330; x += 3) {
     const std::string pen = "TA30 S5 C1 BM" + std::to_string(x) + "," + std::to_string(x % 210);
-    kept.clearScreen();
-    kept.drawMacro("C7 BM0,0 M319,199 BM319,0 M0,199");
-    kept.drawMacro(pen);
-    kept.drawMacro(shape);
-    Display fresh = playScreen();
-    fresh.drawMacro("C7 BM0,0 M319,199 BM319,0 M0,199");
-    fresh.drawMacro(pen);
-    fresh.drawMacro(shape);
-    expectSamePen(kept.pen(), fresh.pen(), pen);
-    ASSERT_TRUE(std::ranges::equal(kept.pagePixels(0), fresh.pagePixels(0))) << pen;
+    for (Display* display : {&kept, &plain}) {
+      display->clearScreen();
+      display->drawMacro("C7 BM0,0 M319,199 BM319,0 M0,199");
+      display->drawMacro(pen);
+      display->drawMacro(shape);
+    }
+    expectSamePen(kept.pen(), plain.pen(), pen);
+    ASSERT_TRUE(std::ranges::equal(kept.pagePixels(0), plain.pagePixels(0))) << pen;
   }
 }
 

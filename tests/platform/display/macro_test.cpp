@@ -338,8 +338,8 @@ TEST(Macro, TwoColourModeDrawsInColourOne) {
   EXPECT_EQ(display.colourOf(1), (Rgb{0xFF, 0xFF, 0xFF}));
 }
 
-// Blanks mean nothing in a string, so a string with its own number of trailing blanks is read
-// afresh every time: the reference for strings the display has kept.
+// A display with caching off reads every string afresh: the reference for strings the display
+// has kept.
 TEST(KeptMacros, StringsDrawnAgainDrawAsWhenFirstRead) {
   std::vector<std::string> sequence;
   for (int round = 0; round < 3; ++round) {
@@ -354,14 +354,15 @@ TEST(KeptMacros, StringsDrawnAgainDrawAsWhenFirstRead) {
     sequence.push_back("S2 C6 NU1 ND1 NL1 NR1");
   }
   Display kept = playScreen();
-  Display fresh = playScreen();
-  for (std::size_t i = 0; i < sequence.size(); ++i) {
-    kept.drawMacro(sequence[i]);
-    fresh.drawMacro(sequence[i] + std::string(i + 1, ' '));
-    ASSERT_EQ(kept.pen().x256, fresh.pen().x256) << sequence[i];
-    ASSERT_EQ(kept.pen().y256, fresh.pen().y256) << sequence[i];
-    ASSERT_EQ(kept.pen().angle, fresh.pen().angle) << sequence[i];
-    ASSERT_TRUE(std::ranges::equal(kept.pagePixels(0), fresh.pagePixels(0))) << sequence[i];
+  Display plain(Display::Caching::off);
+  plain.setScreenMode(7, 0, 0, 1);
+  for (const std::string& macro : sequence) {
+    kept.drawMacro(macro);
+    plain.drawMacro(macro);
+    ASSERT_EQ(kept.pen().x256, plain.pen().x256) << macro;
+    ASSERT_EQ(kept.pen().y256, plain.pen().y256) << macro;
+    ASSERT_EQ(kept.pen().angle, plain.pen().angle) << macro;
+    ASSERT_TRUE(std::ranges::equal(kept.pagePixels(0), plain.pagePixels(0))) << macro;
   }
 }
 

@@ -1,8 +1,11 @@
 // Text output, number formats, modes and pages of the display.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "display_test_support.h"
 #include "platform/display/display.h"
@@ -365,6 +368,41 @@ TEST(Pages, AfterACopyEachPageChangesOnlyByWhatIsDoneToIt) {
   display.copyPage(1, 0);
   EXPECT_EQ(pixelAt(display, 0, 7, 100), 2);
   EXPECT_EQ(pixelAt(display, 1, 7, 100), 2);
+}
+
+struct DestinationWrite {
+  const char* what;
+  void (*write)(Display&);
+};
+
+// Written on right after a copy, the page copied to changes alone: the page copied from keeps
+// its picture and text, whichever writer comes first.
+TEST(Pages, WritingThePageCopiedToLeavesTheSourceAsItWas) {
+  const DestinationWrite writes[] = {
+      {"a macro string", [](Display& d) { d.drawMacro("C4 BM0,50 M100,50"); }},
+      {"text", [](Display& d) { printAt(d, 2, 2, "xy"); }},
+      {"a number", [](Display& d) { d.printNumber(42); }},
+      {"a scroll",
+       [](Display& d) {
+         d.setTextCursor(24, 1);
+         d.printText("", true);
+       }},
+      {"a clear", [](Display& d) { d.clearScreen(); }},
+  };
+  for (const DestinationWrite& w : writes) {
+    Display display;
+    display.setScreenMode(7, 0, 0, 1);
+    display.drawMacro("C5 BM10,10 M20,10");
+    printAt(display, 2, 2, "ab");
+    const auto source = display.pagePixels(0);
+    const std::vector<std::uint8_t> before(source.begin(), source.end());
+    display.copyPage(0, 1);
+    display.setScreenMode(7, 0, 1, 0);
+    w.write(display);
+    const auto after = display.pagePixels(0);
+    EXPECT_TRUE(std::equal(after.begin(), after.end(), before.begin())) << w.what;
+    EXPECT_EQ(rowText(display, 0, 2, 2, 3), "ab") << w.what;
+  }
 }
 
 TEST(Pages, CopyToTheSamePageDoesNothing) {
