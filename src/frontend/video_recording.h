@@ -4,17 +4,17 @@
 
 #include <array>
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <span>
 #include <string>
 #include <vector>
 
+#include "frontend/video_ranges.h"
 #include "output/output_file.h"
 #include "platform/display/display.h"
-#include "video/sharp_scaler.h"
 #include "video/video_encoder.h"
 #include "video/video_module.h"
+#include "video/video_scaler.h"
 
 namespace vex {
 
@@ -22,8 +22,9 @@ class VideoRecording {
  public:
   // Loads the video module and opens the file at once, so that a missing module or a bad path
   // is known before play; throws VideoError or OutputError. The file is written through the
-  // one output writer: without finish() an existing file at path stays as it was.
-  VideoRecording(const std::string& path, const VideoFormat& format);
+  // one output writer: without finish() an existing file at path stays as it was. Pictures are
+  // encoded by workers (from 1 up), each a range at a time.
+  VideoRecording(const std::string& path, const VideoFormat& format, int workers);
 
   // The run's time is about to move on to elapsedSeconds: every picture due before then shows
   // the display's screen as it is now.
@@ -34,29 +35,22 @@ class VideoRecording {
   // OutputError when it could not be written, VideoError when the encoders failed; after an
   // earlier failure (already raised) it only drops the file.
   void finish(double elapsedSeconds, const Display& display);
-  std::int64_t framesWritten() const { return encoder_->framesWritten(); }
+  std::int64_t framesWritten() const { return framesWritten_; }
 
  private:
-  // The scalers for one size of page: luma at the picture's size, colour at half.
-  struct PageScalers {
-    SharpScaler luma;
-    SharpScaler colour;
-  };
-
   template <typename Step>
   void guarded(Step step);
   void addPicture(const Display& display);
   bool screenUnchanged(const Display& display) const;
-  PageScalers& scalersFor(const Display& display);
 
   const VideoModuleEntry& module_;  // first: without the module no file is started
   OutputFile file_;
   std::unique_ptr<VideoEncoder> encoder_;
+  VideoRanges ranges_;  // after the encoder: its workers stop before the encoder goes
   bool failed_ = false;
   VideoFormat format_;
-  FrameArea area_;
-  std::map<int, PageScalers> scalers_;  // by the page's width: play, or title and farewell
-  std::vector<std::uint8_t> lastPixels_;
+  std::int64_t framesWritten_ = 0;
+  std::shared_ptr<const IndexedPicture> lastPicture_;
   int lastMode_ = -1;
 };
 

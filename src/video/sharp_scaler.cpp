@@ -1,6 +1,7 @@
 #include "video/sharp_scaler.h"
 
 #include <algorithm>
+#include <cstring>
 #include <stdexcept>
 
 namespace vex {
@@ -46,6 +47,7 @@ SharpScaler::SharpScaler(int sourceWidth, int sourceHeight, int targetWidth, int
   }
   columns_ = axisTaps(sourceWidth, targetWidth);
   rows_ = axisTaps(sourceHeight, targetHeight);
+  if (targetWidth % sourceWidth == 0) columnFactor_ = targetWidth / sourceWidth;
   for (auto& row : scaledRows_) row.resize(static_cast<std::size_t>(targetWidth));
   rowValues_.resize(static_cast<std::size_t>(sourceWidth));
 }
@@ -62,6 +64,15 @@ static_assert(SharpScaler::weightOne == 1 << 7);
 
 void SharpScaler::scaleRow(const std::uint8_t* sourceRow, const ChannelTable& values,
                            std::vector<std::int16_t>& out) {
+  if (columnFactor_ > 0) {
+    // A whole factor across: each source pixel's value repeated, nothing to blend.
+    const auto factor = static_cast<std::size_t>(columnFactor_);
+    for (std::size_t x = 0; x < rowValues_.size(); ++x) {
+      const std::int16_t value = values[sourceRow[x]];
+      std::fill_n(out.begin() + static_cast<std::ptrdiff_t>(x * factor), factor, value);
+    }
+    return;
+  }
   // Each source pixel looked up once, not once for every target pixel it reaches.
   for (std::size_t x = 0; x < rowValues_.size(); ++x) rowValues_[x] = values[sourceRow[x]];
   for (std::size_t x = 0; x < columns_.size(); ++x) {
@@ -94,22 +105,45 @@ void SharpScaler::scale(std::span<const std::uint8_t> indices, const ChannelTabl
     throw std::invalid_argument("the picture to scale is smaller than its size says");
   }
   scaledRowIndex_ = {-1, -1};  // the picture or the table differs from the last call's
-  const auto width = columns_.size();
+  const Tap* previous = nullptr;
   for (std::size_t y = 0; y < rows_.size(); ++y) {
     const Tap& tap = rows_[y];
-    const std::int16_t* upper = rowFor(tap.first, indices, values).data();
-    const std::int16_t* lower = rowFor(tap.second, indices, values).data();
-    const int take = tap.secondWeight;
     std::uint8_t* out = target + static_cast<std::ptrdiff_t>(y) * stride;
-    const auto mix = [&](std::size_t x) {
-      return static_cast<std::uint8_t>(blend(upper[x], lower[x], take));
-    };
-    if (step == 1) {
-      for (std::size_t x = 0; x < width; ++x)
-        out[x] = mix(x);  // the video's planes: kept simple to vectorise
+    if (previous != nullptr && tap == *previous) {
+      // A row that repeats the one above: copied, not blended again.
+      copyRow(out - stride, out, step);
     } else {
-      for (std::size_t x = 0; x < width; ++x) out[x * static_cast<std::size_t>(step)] = mix(x);
+      blendRows(tap, indices, values, out, step);
     }
+    previous = &tap;
+  }
+}
+
+void SharpScaler::copyRow(const std::uint8_t* from, std::uint8_t* to, int step) const {
+  const std::size_t width = columns_.size();
+  if (step == 1) {
+    std::memcpy(to, from, width);
+    return;
+  }
+  const auto along = static_cast<std::size_t>(step);
+  for (std::size_t x = 0; x < width; ++x) to[x * along] = from[x * along];
+}
+
+void SharpScaler::blendRows(const Tap& tap, std::span<const std::uint8_t> indices,
+                            const ChannelTable& values, std::uint8_t* out, int step) {
+  const std::int16_t* upper = rowFor(tap.first, indices, values).data();
+  const std::int16_t* lower = rowFor(tap.second, indices, values).data();
+  const int take = tap.secondWeight;
+  const auto width = columns_.size();
+  const auto mix = [&](std::size_t x) {
+    return static_cast<std::uint8_t>(blend(upper[x], lower[x], take));
+  };
+  if (step != 1) {
+    for (std::size_t x = 0; x < width; ++x) out[x * static_cast<std::size_t>(step)] = mix(x);
+  } else if (take == 0) {
+    for (std::size_t x = 0; x < width; ++x) out[x] = static_cast<std::uint8_t>(upper[x]);
+  } else {
+    for (std::size_t x = 0; x < width; ++x) out[x] = mix(x);  // kept simple to vectorise
   }
 }
 

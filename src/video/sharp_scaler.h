@@ -47,6 +47,7 @@ class SharpScaler {
     int first = 0;
     int second = 0;
     int secondWeight = 0;
+    bool operator==(const Tap&) const = default;
   };
   // Fine enough for 8-bit channels, small enough that a blend stays in 16-bit arithmetic.
   static constexpr int weightOne = 128;
@@ -55,6 +56,9 @@ class SharpScaler {
  private:
   void scaleRow(const std::uint8_t* sourceRow, const ChannelTable& values,
                 std::vector<std::int16_t>& out);
+  void copyRow(const std::uint8_t* from, std::uint8_t* to, int step) const;
+  void blendRows(const Tap& tap, std::span<const std::uint8_t> indices, const ChannelTable& values,
+                 std::uint8_t* out, int step);
   const std::vector<std::int16_t>& rowFor(int sourceRow, std::span<const std::uint8_t> indices,
                                           const ChannelTable& values);
 
@@ -62,6 +66,7 @@ class SharpScaler {
   int sourceHeight_;
   std::vector<Tap> columns_;
   std::vector<Tap> rows_;
+  int columnFactor_ = 0;  // the target's width as a whole multiple of the source's, else 0
   // The last two source rows scaled across, and which they are.
   std::array<std::vector<std::int16_t>, 2> scaledRows_;
   std::array<int, 2> scaledRowIndex_{-1, -1};

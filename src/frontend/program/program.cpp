@@ -95,14 +95,15 @@ std::optional<double> replaySeed(const Options& options) {
 std::unique_ptr<VideoRecording> openVideo(const Options& options) {
   if (!options.videoOutPath) return nullptr;
   const VideoFormat format{options.videoWidth, options.videoHeight, 60,
-                           static_cast<int>(speakerSampleRateHz)};
-  return std::make_unique<VideoRecording>(*options.videoOutPath, format);
+                           static_cast<int>(speakerSampleRateHz), options.videoPlan.reorder};
+  return std::make_unique<VideoRecording>(*options.videoOutPath, format,
+                                          options.videoPlan.workers);
 }
 
 // How many frames a render is expected to run, for its progress line.
 std::optional<long> expectedFrames(const Options& options) {
   if (options.frameLimit) return options.frameLimit;
-  if (options.replay && !options.replay->frames.empty()) return options.replay->frames.back().frame;
+  if (options.replay && options.replay->endFrame) return options.replay->endFrame;
   return std::nullopt;
 }
 
