@@ -3,13 +3,20 @@
 #pragma once
 
 #include <chrono>
+#include <deque>
 #include <optional>
 #include <string>
 
 namespace vex {
 
-// The line for frames done of total (when known) after elapsed seconds.
-std::string progressText(long done, std::optional<long> total, double elapsedSeconds);
+// The line for frames done of total (when known) after elapsed seconds; the time left is at
+// framesPerSecond, when it has been measured.
+std::string progressText(long done, std::optional<long> total, double elapsedSeconds,
+                         std::optional<double> framesPerSecond);
+
+// The frames a run is expected to play: up to its frame limit or its demo's "end" line,
+// whichever comes first; nullopt when neither bounds it.
+std::optional<long> progressTotal(std::optional<int> frameLimit, std::optional<int> endFrame);
 
 class ProgressLine {
  public:
@@ -25,8 +32,15 @@ class ProgressLine {
 
  private:
   bool shown_;
+  struct Sample {
+    Clock::time_point when;
+    long done;
+  };
+  std::optional<double> recentRate(Clock::time_point now, long done);
+
   std::optional<long> totalFrames_;
   Clock::time_point start_ = Clock::now();
+  std::deque<Sample> recent_;  // the last few seconds' readings, for the rate
   Clock::time_point lastShown_{};
   std::size_t lastLength_ = 0;
 };

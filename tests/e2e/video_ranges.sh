@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # A video encoded as ranges at once is one stream, as long as the one a single worker encodes
-# and with the same pictures, and decodes without an error; a size that cannot be encoded
-# within the memory allowed is refused before play.
+# and with the same pictures, and decodes without an error; the progress line's total; a size
+# that cannot be encoded within the memory allowed is refused before play.
 source "$(dirname "$0")/common.bash"
 
 demo="$data/demos/short.demo"
@@ -37,6 +37,12 @@ for format in mp4 webm; do
   low=$(lowest_psnr "t3.$format" "t1.$format")
   awk -v p="$low" 'BEGIN { exit !(p > 45) }' || fail "$format: a picture differs (PSNR $low dB)"
 done
+
+# On a terminal the progress line counts to the demo's "end" line, not to its last key's frame.
+printf 'vexshard-demo 1\nclock 43200.25\n2 39\n3 b9\nend 150\n' > end.demo
+script -qec "timeout 120 '$vexshard' --headless --replay end.demo --video-out end.mp4" /dev/null \
+  > terminal.txt || fail "progress run: status $?"
+grep -q 'video: frame [0-9]* of 150,' terminal.txt || fail "progress line: $(tr '\r' '\n' < terminal.txt)"
 
 # Too large to encode within 1 GiB: one line, status 2, nothing written.
 set +e

@@ -100,13 +100,6 @@ std::unique_ptr<VideoRecording> openVideo(const Options& options) {
                                           options.videoPlan.workers);
 }
 
-// How many frames a render is expected to run, for its progress line.
-std::optional<long> expectedFrames(const Options& options) {
-  if (options.frameLimit) return options.frameLimit;
-  if (options.replay && options.replay->endFrame) return options.replay->endFrame;
-  return std::nullopt;
-}
-
 // The speaker's samples as they are rendered: streamed to the sound file, and gathered for the
 // video until the frame is over, when it takes them beside its pictures.
 class SampleFeed : public SampleSink {
@@ -156,7 +149,8 @@ int runHeadless(const Options& options, std::unique_ptr<VideoRecording> video) {
   std::optional<ProgressLine> progress;
   if (video) {
     clock.setMoveObserver([&](double to) { video->showUntil(to, parts.display); });
-    progress.emplace(expectedFrames(options));
+    progress.emplace(progressTotal(options.frameLimit,
+                                   options.replay ? options.replay->endFrame : std::nullopt));
   }
   const double frameSeconds = options.fps > 0 ? 1.0 / options.fps : 0.0;
   harness.setBetweenFrames([&] {
