@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <numeric>
+#include <type_traits>
 #include <stdexcept>
 
 namespace vex {
@@ -48,6 +50,7 @@ SharpScaler::SharpScaler(int sourceWidth, int sourceHeight, int targetWidth, int
   columns_ = axisTaps(sourceWidth, targetWidth);
   rows_ = axisTaps(sourceHeight, targetHeight);
   if (targetWidth % sourceWidth == 0) columnFactor_ = targetWidth / sourceWidth;
+  pairTargets_ = pairPeriod(columns_, sourceWidth, targetWidth);
   for (auto& row : scaledRows_) row.resize(static_cast<std::size_t>(targetWidth));
   rowValues_.resize(static_cast<std::size_t>(sourceWidth));
 }
@@ -60,17 +63,91 @@ std::int16_t blend(int a, int b, int weight) {
 }
 static_assert(SharpScaler::weightOne == 1 << 7);
 
+// Calls run with count as a constant for the small counts a row's columns repeat by, so that
+// copying a few values is a few moves, not a call; other counts are passed as they are.
+template <typename Run>
+void withSmallCount(int count, Run run) {
+  switch (count) {
+    case 2:
+      return run(std::integral_constant<std::size_t, 2>{});
+    case 3:
+      return run(std::integral_constant<std::size_t, 3>{});
+    case 4:
+      return run(std::integral_constant<std::size_t, 4>{});
+    case 9:
+      return run(std::integral_constant<std::size_t, 9>{});
+    default:
+      return run(static_cast<std::size_t>(count));
+  }
+}
+
 }  // namespace
+
+// When the target's columns repeat the same taps over every two source columns (320 to 480
+// wide, say), how many target columns each pair makes; 0 when they do not.
+int SharpScaler::pairPeriod(const std::vector<Tap>& columns, int source, int target) {
+  const int periods = std::gcd(source, target);
+  if (source / periods != 2) return 0;
+  const int width = target / periods;
+  for (std::size_t x = 0; x < columns.size(); ++x) {
+    const Tap& tap = columns[x];
+    const Tap& model = columns[x % static_cast<std::size_t>(width)];
+    const int shift = static_cast<int>(x / static_cast<std::size_t>(width)) * 2;
+    if (tap.first != model.first + shift || tap.second != model.second + shift ||
+        tap.secondWeight != model.secondWeight) {
+      return 0;
+    }
+  }
+  return width;
+}
+
+// The target columns of each pair of the 16 colours, for the values given.
+void SharpScaler::tablePairs(const ChannelTable& values) {
+  if (pairsKnown_ && std::equal(pairColours_.begin(), pairColours_.end(), values.begin())) return;
+  std::copy_n(values.begin(), pairColours_.size(), pairColours_.begin());
+  pairsKnown_ = true;
+  const auto width = static_cast<std::size_t>(pairTargets_);
+  pairValues_.resize(16 * 16 * width);
+  for (std::size_t pair = 0; pair < 256; ++pair) {
+    const std::array<int, 2> both{values[pair >> 4], values[pair & 15]};
+    for (std::size_t x = 0; x < width; ++x) {
+      const Tap& tap = columns_[x];
+      pairValues_[pair * width + x] =
+          blend(both[static_cast<std::size_t>(tap.first)],
+                both[static_cast<std::size_t>(tap.second)], tap.secondWeight);
+    }
+  }
+}
+
+// A row of the 16 colours whose columns come in pairs: each pair's target columns looked up.
+bool SharpScaler::scalePairs(const std::uint8_t* sourceRow, const ChannelTable& values,
+                             std::vector<std::int16_t>& out) {
+  std::uint8_t all = 0;
+  for (std::size_t x = 0; x < rowValues_.size(); ++x) all |= sourceRow[x];
+  if (all >= 16) return false;
+  tablePairs(values);
+  withSmallCount(pairTargets_, [&](auto width) {
+    std::int16_t* to = out.data();
+    for (std::size_t x = 0; x < rowValues_.size(); x += 2, to += width) {
+      const std::int16_t* from =
+          pairValues_.data() + (std::size_t{sourceRow[x]} << 4 | sourceRow[x + 1]) * width;
+      for (std::size_t i = 0; i < width; ++i) to[i] = from[i];
+    }
+  });
+  return true;
+}
 
 void SharpScaler::scaleRow(const std::uint8_t* sourceRow, const ChannelTable& values,
                            std::vector<std::int16_t>& out) {
+  if (pairTargets_ > 0 && scalePairs(sourceRow, values, out)) return;
   if (columnFactor_ > 0) {
     // A whole factor across: each source pixel's value repeated, nothing to blend.
-    const auto factor = static_cast<std::size_t>(columnFactor_);
-    for (std::size_t x = 0; x < rowValues_.size(); ++x) {
-      const std::int16_t value = values[sourceRow[x]];
-      std::fill_n(out.begin() + static_cast<std::ptrdiff_t>(x * factor), factor, value);
-    }
+    withSmallCount(columnFactor_, [&](auto factor) {
+      std::int16_t* to = out.data();
+      for (std::size_t x = 0; x < rowValues_.size(); ++x, to += factor) {
+        std::fill_n(to, factor, std::int16_t{values[sourceRow[x]]});
+      }
+    });
     return;
   }
   // Each source pixel looked up once, not once for every target pixel it reaches.

@@ -113,15 +113,21 @@ TEST(SharpScaler, ItsShortcutsGiveWhatEveryPixelsTapsGive) {
   for (const Size& size : {Size{320, 200, 960, 720}, Size{320, 200, 480, 360},
                            Size{640, 200, 960, 720}, Size{320, 200, 1000, 750},
                            Size{7, 5, 30, 11}, Size{5, 4, 5, 4}}) {
-    std::vector<std::uint8_t> source(static_cast<std::size_t>(size.sourceWidth * size.sourceHeight));
-    for (std::size_t i = 0; i < source.size(); ++i) source[i] = static_cast<std::uint8_t>((i * 7 + i / 13) % 16);
-    std::vector<std::uint8_t> scaled(static_cast<std::size_t>(size.width * size.height));
-    SharpScaler(size.sourceWidth, size.sourceHeight, size.width, size.height)
-        .scale(source, values, scaled.data(), size.width);
-    EXPECT_EQ(scaled, plainScale(source, size.sourceWidth, size.sourceHeight, values, size.width,
-                                 size.height))
-        << size.sourceWidth << "x" << size.sourceHeight << " to " << size.width << "x"
-        << size.height;
+    // The 16 colours (looked up by pairs where the columns come in pairs), and any index.
+    for (const std::size_t colours : {16u, 256u}) {
+      std::vector<std::uint8_t> source(
+          static_cast<std::size_t>(size.sourceWidth * size.sourceHeight));
+      for (std::size_t i = 0; i < source.size(); ++i) {
+        source[i] = static_cast<std::uint8_t>((i * 7 + i / 13) % colours);
+      }
+      std::vector<std::uint8_t> scaled(static_cast<std::size_t>(size.width * size.height));
+      SharpScaler(size.sourceWidth, size.sourceHeight, size.width, size.height)
+          .scale(source, values, scaled.data(), size.width);
+      EXPECT_EQ(scaled, plainScale(source, size.sourceWidth, size.sourceHeight, values,
+                                   size.width, size.height))
+          << size.sourceWidth << "x" << size.sourceHeight << " to " << size.width << "x"
+          << size.height << ", " << colours << " colours";
+    }
   }
 }
 
