@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <mutex>
 #include <utility>
 
@@ -14,7 +13,7 @@ constexpr VideoFormat tiny{8, 6, 60, 48000};
 // Each picture's luma corner, as its range's encoder saw it when it was added.
 class FakeRange : public RangeEncoder {
  public:
-  explicit FakeRange(bool failing) : failing_(failing) {}
+  explicit FakeRange(int failingCorner) : failingCorner_(failingCorner) {}
   YuvPlanes pictureToFill() override {
     YuvPlanes planes;
     for (std::size_t plane = 0; plane < 3; ++plane) {
@@ -25,7 +24,7 @@ class FakeRange : public RangeEncoder {
     return planes;
   }
   void addPicture() override {
-    if (failing_) throw VideoError("the encoder broke");
+    if (buffers_[0][0] == failingCorner_) throw VideoError("the encoder broke");
     corners.push_back(buffers_[0][0]);
   }
   void finish() override { finished = true; }
@@ -35,7 +34,7 @@ class FakeRange : public RangeEncoder {
   bool finished = false;
 
  private:
-  bool failing_;
+  int failingCorner_;
   std::array<std::vector<std::uint8_t>, 3> buffers_{std::vector<std::uint8_t>(48),
                                                     std::vector<std::uint8_t>(12),
                                                     std::vector<std::uint8_t>(12)};
@@ -44,7 +43,7 @@ class FakeRange : public RangeEncoder {
 class FakeEncoder : public VideoEncoder {
  public:
   std::unique_ptr<RangeEncoder> openRange() override {
-    return std::make_unique<FakeRange>(opened_++ == failingRange);
+    return std::make_unique<FakeRange>(failingCorner);
   }
   void joinRange(RangeEncoder& range, std::int64_t firstPicture) override {
     auto& fake = dynamic_cast<FakeRange&>(range);
@@ -57,10 +56,7 @@ class FakeEncoder : public VideoEncoder {
 
   std::vector<std::pair<std::int64_t, std::vector<std::uint8_t>>> joined;
   int scaled = 0;
-  int failingRange = -1;
-
- private:
-  std::atomic<int> opened_ = 0;
+  int failingCorner = -1;  // a picture whose luma corner is this breaks its encoder
 };
 
 // A page in one colour whose luma is the index itself.
@@ -105,11 +101,12 @@ TEST(VideoRanges, ARepeatedPictureIsScaledOnlyAtARangesStart) {
 
 TEST(VideoRanges, AWorkersErrorIsRaisedWhenItsRangeIsJoined) {
   FakeEncoder encoder;
-  encoder.failingRange = 1;
+  encoder.failingCorner = yuvTables(page(0)->palette)[0][200];
   VideoRanges ranges(encoder, tiny, 2, 3);
   EXPECT_THROW(
       {
-        for (int i = 0; i < 30; ++i) ranges.add(page(static_cast<std::uint8_t>(i)));
+        // The second range's second picture breaks it.
+        for (int i = 0; i < 30; ++i) ranges.add(page(i == 4 ? 200 : 0));
         ranges.finish();
       },
       VideoError);
