@@ -45,12 +45,7 @@ script -qec "timeout 120 '$vexshard' --headless --replay end.demo --video-out en
 grep -q 'video: frame [0-9]* of 150,' terminal.txt || fail "progress line: $(tr '\r' '\n' < terminal.txt)"
 
 # Too large to encode within 1 GiB: one line, status 2, nothing written.
-set +e
-"$vexshard" --headless --frames 2 --video-out big.webm --video-size 7680x4320 > out.txt 2> err.txt
-status=$?
-set -e
-[ "$status" -eq 2 ] || fail "oversized video: exit status $status"
-[ "$(wc -l < err.txt)" -eq 1 ] && grep -q '^vexshard: --video-size: 7680x4320: a .webm this size needs about [0-9]* MiB to encode, more than the 1024 MiB a render may use$' err.txt \
-  || fail "oversized video: $(cat err.txt)"
+refused 2 '^vexshard: --video-size: 7680x4320: a .webm this size needs about [0-9]* MiB to encode, more than the 1024 MiB a render may use$' \
+  --headless --frames 2 --video-out big.webm --video-size 7680x4320
 [ ! -e big.webm ] || fail "oversized video: a file was written"
 echo "ok"
