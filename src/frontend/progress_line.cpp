@@ -25,7 +25,9 @@ std::string progressText(long done, std::optional<long> total, double elapsedSec
   std::string text = "vexshard: video: frame " + std::to_string(done);
   if (total && *total > 0) text += " of " + std::to_string(*total);
   text += ", " + seconds(elapsedSeconds);
-  if (total && *total > 0 && done <= *total && framesPerSecond && *framesPerSecond > 0) {
+  if (total && *total > 0 && done >= *total) {
+    text += ", finishing";  // play is over; the last pictures are being encoded
+  } else if (total && *total > 0 && framesPerSecond && *framesPerSecond > 0) {
     text += ", about " + seconds(static_cast<double>(*total - done) / *framesPerSecond) + " left";
   }
   return text;
@@ -40,8 +42,12 @@ std::optional<long> progressTotal(std::optional<int> frameLimit, std::optional<i
 ProgressLine::ProgressLine(std::optional<long> totalFrames)
     : shown_(isatty(STDERR_FILENO) != 0), totalFrames_(totalFrames) {}
 
-ProgressLine::~ProgressLine() {
+ProgressLine::~ProgressLine() { clear(); }
+
+void ProgressLine::clear() {
   if (shown_ && lastLength_ > 0) std::fprintf(stderr, "\r%*s\r", static_cast<int>(lastLength_), "");
+  lastLength_ = 0;
+  lastShown_ = {};
 }
 
 void ProgressLine::update(long framesDone) {

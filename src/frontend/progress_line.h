@@ -10,7 +10,7 @@
 namespace vex {
 
 // The line for frames done of total (when known) after elapsed seconds; the time left is at
-// framesPerSecond, when it has been measured.
+// framesPerSecond, when it has been measured, and once all are done the video is finishing.
 std::string progressText(long done, std::optional<long> total, double elapsedSeconds,
                          std::optional<double> framesPerSecond);
 
@@ -29,6 +29,8 @@ class ProgressLine {
 
   // Rewritten a few times a second at most.
   void update(long framesDone);
+  // Wiped, so that other lines can be written; the next update writes it again.
+  void clear();
 
  private:
   bool shown_;

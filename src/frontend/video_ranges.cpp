@@ -6,6 +6,8 @@ namespace {
 // Raised in a worker waiting for pictures when the workers stop.
 struct Stopped {};
 
+constexpr std::chrono::milliseconds waitingCallInterval{250};
+
 }  // namespace
 
 struct VideoRanges::Range {
@@ -91,7 +93,8 @@ void VideoRanges::closeRange() {
 }
 
 // Joins the oldest ranges that are done, and waits for more until at most keepAtMost are left.
-void VideoRanges::joinReady(std::unique_lock<std::mutex>& lock, std::size_t keepAtMost) {
+void VideoRanges::joinReady(std::unique_lock<std::mutex>& lock, std::size_t keepAtMost,
+                            const std::function<void()>& whileWaiting) {
   for (;;) {
     while (!ranges_.empty() && ranges_.front()->done) {
       const std::shared_ptr<Range> oldest = ranges_.front();
@@ -102,7 +105,13 @@ void VideoRanges::joinReady(std::unique_lock<std::mutex>& lock, std::size_t keep
       lock.lock();
     }
     if (ranges_.size() <= keepAtMost) return;
-    changed_.wait(lock);
+    if (!whileWaiting) {
+      changed_.wait(lock);
+    } else if (changed_.wait_for(lock, waitingCallInterval) == std::cv_status::timeout) {
+      lock.unlock();
+      whileWaiting();
+      lock.lock();
+    }
   }
 }
 
@@ -123,10 +132,10 @@ void VideoRanges::add(std::shared_ptr<const IndexedPicture> picture) {
   changed_.notify_all();
 }
 
-void VideoRanges::finish() {
+void VideoRanges::finish(const std::function<void()>& whileWaiting) {
   closeRange();
   std::unique_lock lock(mutex_);
-  joinReady(lock, 0);
+  joinReady(lock, 0, whileWaiting);
 }
 
 }  // namespace vex

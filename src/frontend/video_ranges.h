@@ -3,10 +3,12 @@
 // the finished ranges are joined into the file in order, on the caller's thread.
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -29,8 +31,9 @@ class VideoRanges {
   // waits while as many ranges as workers, and one more, are not yet joined. Raises a
   // worker's error (VideoError) once it is joined.
   void add(std::shared_ptr<const IndexedPicture> picture);
-  // Every picture encoded and joined.
-  void finish();
+  // Every picture encoded and joined; while it waits, whileWaiting (when set) is called a few
+  // times a second.
+  void finish(const std::function<void()>& whileWaiting = {});
 
  private:
   struct Range;
@@ -38,7 +41,8 @@ class VideoRanges {
   void encodeRange(Range& range, VideoScaler& scaler);
   std::shared_ptr<const IndexedPicture> nextPicture(Range& range, std::size_t index);
   void closeRange();
-  void joinReady(std::unique_lock<std::mutex>& lock, std::size_t keepAtMost);
+  void joinReady(std::unique_lock<std::mutex>& lock, std::size_t keepAtMost,
+                 const std::function<void()>& whileWaiting = {});
 
   VideoEncoder& encoder_;
   VideoFormat format_;

@@ -52,10 +52,11 @@ void VideoRecording::addSamples(std::span<const std::int16_t> samples) {
   guarded([&] { encoder_->addSamples(samples); });
 }
 
-void VideoRecording::finish(double elapsedSeconds, const Display& display) {
+void VideoRecording::finish(double elapsedSeconds, const Display& display,
+                            const std::function<void()>& whileWaiting) {
   showUntil(elapsedSeconds, display);
   guarded([&] {
-    ranges_.finish();
+    ranges_.finish(whileWaiting);
     if (const int error = encoder_->finish(); error != 0) file_.writeFailed(error);
     file_.commit();
   });

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -33,8 +34,10 @@ class VideoRecording {
   void addSamples(std::span<const std::int16_t> samples);
   // The pictures due up to the run's end; then the file is complete and put in place. Throws
   // OutputError when it could not be written, VideoError when the encoders failed; after an
-  // earlier failure (already raised) it only drops the file.
-  void finish(double elapsedSeconds, const Display& display);
+  // earlier failure (already raised) it only drops the file. While the last pictures are
+  // encoded, whileWaiting (when set) is called a few times a second.
+  void finish(double elapsedSeconds, const Display& display,
+              const std::function<void()>& whileWaiting = {});
   std::int64_t framesWritten() const { return framesWritten_; }
 
  private:

@@ -13,6 +13,8 @@ TEST(ProgressLine, SaysFramesDoneTimeTakenAndTimeLeftAtTheMeasuredRate) {
             "vexshard: video: frame 900 of 3600, 1.5 s, about 9.0 s left");
   EXPECT_EQ(progressText(900, std::nullopt, 1.5, 600.0), "vexshard: video: frame 900, 1.5 s");
   EXPECT_EQ(progressText(0, 3600, 0.2, std::nullopt), "vexshard: video: frame 0 of 3600, 0.2 s");
+  EXPECT_EQ(progressText(3600, 3600, 6.0, 600.0),
+            "vexshard: video: frame 3600 of 3600, 6.0 s, finishing");
 }
 
 // The total is where the run ends: the demo's "end" line, not its last key's frame.

@@ -122,12 +122,16 @@ class SampleFeed : public SampleSink {
   std::vector<std::int16_t> pending_;
 };
 
-// The video's last pictures and its file put in place; a failure is one line, and false.
-bool finishVideo(VideoRecording& video, double elapsedSeconds, const Display& display) {
+// The video's last pictures and its file put in place, with the progress line kept while the
+// last ranges are encoded; a failure is one line, and false.
+bool finishVideo(VideoRecording& video, double elapsedSeconds, const Display& display,
+                 ProgressLine& progress, long framesRun) {
   try {
-    video.finish(elapsedSeconds, display);
+    video.finish(elapsedSeconds, display, [&] { progress.update(framesRun); });
+    progress.clear();
     return true;
   } catch (const std::exception& error) {
+    progress.clear();
     std::cerr << "vexshard: " << error.what() << "\n";
     return false;
   }
@@ -163,10 +167,14 @@ int runHeadless(const Options& options, std::unique_ptr<VideoRecording> video) {
   sound->catchUp();
   sound->stopAll();
   feed();
-  progress.reset();
   std::function<bool()> writeVideo;
-  if (video)
-    writeVideo = [&] { return finishVideo(*video, clock.elapsedSeconds(), parts.display); };
+  if (video) {
+    progress->clear();  // the other outputs may have lines to write first
+    writeVideo = [&] {
+      return finishVideo(*video, clock.elapsedSeconds(), parts.display, *progress,
+                         harness.framesRun());
+    };
+  }
   return finishRun(harness, wav ? &*wav : nullptr, end, writeVideo);
 }
 
