@@ -22,8 +22,8 @@ namespace {
 constexpr long maxFrame = std::numeric_limits<int>::max();
 constexpr int minVideoSide = 16;
 constexpr int maxVideoWidth = 7680;
-constexpr int maxVideoThreads = 64;
 constexpr int maxVideoHeight = 4320;
+constexpr int maxVideoThreads = 64;
 
 struct RawOptions {
   std::string record, replay, trace, audioOut, config, writeConfig, videoOut, videoSize;

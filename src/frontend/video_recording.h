@@ -2,13 +2,11 @@
 // frames holds the screen for as long as its sound plays, with the speaker's samples beside.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <span>
 #include <string>
-#include <vector>
 
 #include "frontend/video_ranges.h"
 #include "output/output_file.h"

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "output/output_file.h"
+#include "video/video_plan.h"
 #include "support/scratch_folder.h"
 
 namespace vex {
@@ -39,6 +40,21 @@ TEST_F(VideoRecordingTest, OnePictureForEverySixtiethOfTheRunsTime) {
   video.finish(elapsed + 0.001, display);  // a moment into the next picture's time shows it
   EXPECT_EQ(video.framesWritten(), 43);
   EXPECT_GT(fs::file_size(folder / "clip.mp4"), 0u);
+}
+
+// The muxer refuses a packet out of order, so a range's packets must follow the last range's,
+// B-frames and all, even when the last range holds one picture.
+TEST_F(VideoRecordingTest, RangesJoinInOrderDownToARangeOfOnePicture) {
+  for (const char* name : {"ranges.mp4", "ranges.webm"}) {
+    VideoRecording video((folder / name).string(), small, workers);
+    for (int picture = 1; picture <= 2 * videoRangePictures + 1; ++picture) {
+      display.setTextCursor(1, 1);
+      display.printNumber(picture);  // a picture unlike the one before
+      video.showUntil(picture / 60.0, display);
+    }
+    EXPECT_NO_THROW(video.finish((2 * videoRangePictures + 1) / 60.0, display)) << name;
+    EXPECT_EQ(video.framesWritten(), 2 * videoRangePictures + 1) << name;
+  }
 }
 
 TEST_F(VideoRecordingTest, AnUnfinishedVideoLeavesNothingBehind) {
