@@ -35,10 +35,9 @@ constexpr Codecs webmCodecs{"webm", "libvpx-vp9", "libopus", 96000};
 
 // The fastest settings of each encoder, with the cheap gains kept: arithmetic coding and
 // B-frames shrink H.264 by a sixth at almost no cost, and VP9's screen-content mode suits flat
-// colours both faster and smaller. No deblocking keeps the pixels' edges clean.
-// Each range's encoder has one thread: ranges encoded at once use the cores far better than
-// one encoder's threads, and without threads of its own no encoder looks ahead. VP9 never
-// looks ahead (no pictures held back, far less memory).
+// colours both faster and smaller. No deblocking keeps the pixels' edges clean. Without
+// B-frames H.264 holds fewer pictures back, for the largest sizes; VP9 holds none back, which
+// its realtime mode hardly uses and which saves a third of its memory.
 AVDictionary* videoEncoderOptions(AVCodecID id, bool reorder) {
   AVDictionary* options = nullptr;
   if (id == AV_CODEC_ID_H264) {
@@ -125,6 +124,7 @@ Codec openVideoCodec(const VideoFormat& format, const Codecs& codecs, bool globa
   c->color_primaries = AVCOL_PRI_SMPTE170M;
   c->color_trc = AVCOL_TRC_SMPTE170M;
   c->color_range = AVCOL_RANGE_MPEG;
+  // Ranges encoded at once use the cores far better than one encoder's threads.
   c->thread_count = 1;
   if (globalHeader) c->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
   AVDictionary* options = videoEncoderOptions(encoder->id, format.reorder);
