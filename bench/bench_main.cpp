@@ -104,6 +104,8 @@ std::vector<Target> targets(const FigureReporter& r) {
       {"BM_TraceFrame / BM_Frame/1", ratio(r.figure("BM_TraceFrame"), f1), 1.0},
       {"BM_AudioSecond / BM_NaiveSquareSecond",
        ratio(r.figure("BM_AudioSecond"), r.figure("BM_NaiveSquareSecond")), 2.0},
+      {"BM_VideoPicture / BM_VideoPictureFloor",
+       ratio(r.figure("BM_VideoPicture"), r.figure("BM_VideoPictureFloor")), 30.0},
   };
   return out;
 }

@@ -14,6 +14,7 @@
 #include "platform/error.h"
 #include "platform/services.h"
 #include "video/formats/video_formats.h"
+#include "video/formats/video_plan.h"
 
 namespace vex {
 namespace {
@@ -22,6 +23,7 @@ constexpr long maxFrame = std::numeric_limits<int>::max();
 constexpr int minVideoSide = 16;
 constexpr int maxVideoWidth = 7680;
 constexpr int maxVideoHeight = 4320;
+constexpr int maxVideoThreads = 64;
 
 struct RawOptions {
   std::string record, replay, trace, timing, audioOut, config, writeConfig, videoOut, videoSize;
@@ -33,6 +35,7 @@ struct RawOptions {
   int scale = 0;
   int volume = maxVolume;
   int startFrame = 1;
+  int videoThreads = 1;
   int screenshotScale = 0;
 };
 
@@ -99,6 +102,11 @@ void addVideoOptions(CLI::App& app, RawOptions& raw) {
       ->group(group);
   app.add_option("--video-size", raw.videoSize, "The video's picture size (default 960x720)")
       ->type_name("WxH")
+      ->group(group);
+  app.add_option("--video-threads", raw.videoThreads,
+                 "Encode N stretches of the video at once (default: the cores, at most 8)")
+      ->type_name("N")
+      ->check(cli::wholeNumber(1, maxVideoThreads))
       ->group(group);
 }
 
@@ -209,6 +217,13 @@ std::string checkRaw(const RawOptions& raw, const CLI::App& app, Options& option
     if (!size) return "--video-size: " + problem;
     if (app.count("--video-out") == 0) return "--video-size needs --video-out";
     std::tie(options.videoWidth, options.videoHeight) = *size;
+  }
+  if (app.count("--video-out") > 0) {
+    const int wanted = app.count("--video-threads") > 0 ? raw.videoThreads : defaultVideoWorkers();
+    const std::optional<VideoPlan> plan = planVideo(
+        options.videoWidth, options.videoHeight, *videoContainerFor(raw.videoOut), wanted, &problem);
+    if (!plan) return "--video-size: " + problem;
+    options.videoPlan = *plan;
   }
   for (const std::string& text : raw.screenshots) {
     auto request = parseCaptureRequest(text, &problem);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "frontend/demo.h"
+#include "video/formats/video_plan.h"
 
 namespace vex {
 
@@ -63,6 +64,7 @@ struct Options {
   bool keepsDemo = false;  // the run's demo is kept without --record (a browser's download)
   int videoWidth = 960;
   int videoHeight = 720;
+  VideoPlan videoPlan;  // how the video is encoded within the memory allowed
 };
 
 // Either options to run with, or a way to end at once: --help and --version print to

@@ -47,14 +47,22 @@ class SharpScaler {
     int first = 0;
     int second = 0;
     int secondWeight = 0;
+    bool operator==(const Tap&) const = default;
   };
   // Fine enough for 8-bit channels, small enough that a blend stays in 16-bit arithmetic.
   static constexpr int weightOne = 128;
   static std::vector<Tap> axisTaps(int source, int target);
 
  private:
+  static int pairPeriod(const std::vector<Tap>& columns, int source, int target);
+  void tablePairs(const ChannelTable& values);
+  bool scalePairs(const std::uint8_t* sourceRow, const ChannelTable& values,
+                  std::vector<std::int16_t>& out);
   void scaleRow(const std::uint8_t* sourceRow, const ChannelTable& values,
                 std::vector<std::int16_t>& out);
+  void copyRow(const std::uint8_t* from, std::uint8_t* to, int step) const;
+  void blendRows(const Tap& tap, std::span<const std::uint8_t> indices, const ChannelTable& values,
+                 std::uint8_t* out, int step);
   const std::vector<std::int16_t>& rowFor(int sourceRow, std::span<const std::uint8_t> indices,
                                           const ChannelTable& values);
 
@@ -62,6 +70,12 @@ class SharpScaler {
   int sourceHeight_;
   std::vector<Tap> columns_;
   std::vector<Tap> rows_;
+  int columnFactor_ = 0;  // the target's width as a whole multiple of the source's, else 0
+  int pairTargets_ = 0;   // the target columns each pair of source columns makes, else 0
+  // For each pair of the 16 colours, its target columns, in the values of pairColours_.
+  std::vector<std::int16_t> pairValues_;
+  std::array<std::uint8_t, 16> pairColours_{};
+  bool pairsKnown_ = false;
   // The last two source rows scaled across, and which they are.
   std::array<std::vector<std::int16_t>, 2> scaledRows_;
   std::array<int, 2> scaledRowIndex_{-1, -1};

@@ -12,7 +12,7 @@ namespace vex {
 
 // Raised whenever anything the entry hands over changes (VideoModuleEntry, VideoEncoder,
 // VideoFormat, YuvPlanes), so that a program never uses a module built for another version.
-inline constexpr int videoModuleInterface = 1;
+inline constexpr int videoModuleInterface = 2;
 
 // What the module offers. interfaceVersion comes first, so that it can be checked before
 // anything else of a module is touched.

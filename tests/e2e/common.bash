@@ -11,3 +11,13 @@ cd "$work"
 export XDG_CONFIG_HOME=$work/config
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# The program run with the arguments after STATUS and PATTERN must end with STATUS and write one
+# line to standard error (err.txt), matching PATTERN (grep).
+refused() {
+  local expected=$1 pattern=$2 status=0
+  shift 2
+  "$vexshard" "$@" > /dev/null 2> err.txt || status=$?
+  [ "$status" -eq "$expected" ] || fail "$*: exit status $status, not $expected ($(cat err.txt))"
+  [ "$(wc -l < err.txt)" -eq 1 ] && grep -q -- "$pattern" err.txt || fail "$*: $(cat err.txt)"
+}

@@ -60,13 +60,8 @@ timeout 120 "$vexshard" --headless --frames 2 --video-out wide.mp4 --video-size 
 [ "$(probe wide.mp4 v width,height | paste -sd x)" = 320x180 ] || fail "wide video size"
 
 # A path that cannot be written is one line before play: no trace is started.
-set +e
-"$vexshard" --headless --frames 2 --trace t.jsonl --video-out missing/clip.mp4 2> err.txt
-status=$?
-set -e
-[ "$status" -eq 1 ] || fail "bad video path: exit status $status"
-[ "$(wc -l < err.txt)" -eq 1 ] && grep -q 'missing/clip.mp4: folder missing does not exist' err.txt \
-  || fail "bad video path: $(cat err.txt)"
+refused 1 'missing/clip.mp4: folder missing does not exist' \
+  --headless --frames 2 --trace t.jsonl --video-out missing/clip.mp4
 [ ! -e t.jsonl ] || fail "play began despite the bad video path"
 
 # The one writer's promises: the mp4's index comes first (it fast-starts); an existing video is

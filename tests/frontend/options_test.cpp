@@ -92,6 +92,15 @@ TEST(Options, ReadsFrameRangesAndVideoOptions) {
   EXPECT_EQ(o.videoOutPath, "clip.WebM");
   EXPECT_EQ(o.videoWidth, 1920);
   EXPECT_EQ(o.videoHeight, 1080);
+  EXPECT_EQ(o.videoPlan.workers, std::min(defaultVideoWorkers(), 4));  // VP9 at 1080p: 4 fit
+}
+
+TEST(Options, VideoThreadsSetsTheWorkers) {
+  const ParsedCommandLine parsed =
+      parse({"--headless", "--video-out", "clip.mp4", "--video-threads", "3"});
+  ASSERT_TRUE(parsed.options) << parsed.error;
+  EXPECT_EQ(parsed.options->videoPlan.workers, 3);
+  EXPECT_TRUE(parsed.options->videoPlan.reorder);
 }
 
 // Ranges of one pattern may share it while their frames never meet, and frames past --frames
@@ -203,6 +212,10 @@ TEST(Options, BadCommandLinesEndWithTwoAndOneLine) {
       {{"--video-size", "960"}, "is not WxH"},
       {{"--video-size", "8x6"}, "is not WxH"},
       {{"--video-size", "9000x720"}, "is not WxH"},
+      {{"--video-out", "big.webm", "--video-size", "7680x4320"},
+       "--video-size: 7680x4320: a .webm this size needs about"},
+      {{"--video-threads", "0"}, "--video-threads"},
+      {{"--video-threads", "65"}, "--video-threads"},
       {{"--replay", "/nonexistent/x.demo"}, "/nonexistent/x.demo: cannot be read"},
       {{"--replay", VEX_TEST_DATA_DIR "/demos/malformed.demo"}, "malformed.demo:3:"},
       {{"--replay", VEX_TEST_DATA_DIR "/demos"}, "demos: is a folder, not a demo"},

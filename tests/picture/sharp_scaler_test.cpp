@@ -80,6 +80,57 @@ TEST(SharpScaler, LooksColoursUpAndScalesIntoAStridedFrame) {
   EXPECT_EQ(frame, (std::vector<std::uint8_t>{10, 10, 40, 40, 7, 7, 10, 10, 40, 40, 7, 7}));
 }
 
+// Every pixel worked out from the taps alone: what the scaler's shortcuts (columns repeated,
+// rows copied, unblended rows) must give exactly.
+std::vector<std::uint8_t> plainScale(const std::vector<std::uint8_t>& source, int sourceWidth,
+                                     int sourceHeight, const ChannelTable& values, int width,
+                                     int height) {
+  const auto columns = SharpScaler::axisTaps(sourceWidth, width);
+  const auto rows = SharpScaler::axisTaps(sourceHeight, height);
+  const auto blend = [](int a, int b, int w) { return a + (((b - a) * w + 64) >> 7); };
+  const auto at = [&](int x, int y) {
+    return values[source[static_cast<std::size_t>(y * sourceWidth + x)]];
+  };
+  std::vector<std::uint8_t> out;
+  for (const SharpScaler::Tap& row : rows) {
+    for (const SharpScaler::Tap& column : columns) {
+      const int upper = blend(at(column.first, row.first), at(column.second, row.first),
+                              column.secondWeight);
+      const int lower = blend(at(column.first, row.second), at(column.second, row.second),
+                              column.secondWeight);
+      out.push_back(static_cast<std::uint8_t>(blend(upper, lower, row.secondWeight)));
+    }
+  }
+  return out;
+}
+
+TEST(SharpScaler, ItsShortcutsGiveWhatEveryPixelsTapsGive) {
+  struct Size {
+    int sourceWidth, sourceHeight, width, height;
+  };
+  ChannelTable values{};
+  for (std::size_t i = 0; i < values.size(); ++i) values[i] = static_cast<std::uint8_t>(i * 37);
+  for (const Size& size : {Size{320, 200, 960, 720}, Size{320, 200, 480, 360},
+                           Size{640, 200, 960, 720}, Size{320, 200, 1000, 750},
+                           Size{7, 5, 30, 11}, Size{5, 4, 5, 4}}) {
+    // The 16 colours (looked up by pairs where the columns come in pairs), and any index.
+    for (const std::size_t colours : {16u, 256u}) {
+      std::vector<std::uint8_t> source(
+          static_cast<std::size_t>(size.sourceWidth * size.sourceHeight));
+      for (std::size_t i = 0; i < source.size(); ++i) {
+        source[i] = static_cast<std::uint8_t>((i * 7 + i / 13) % colours);
+      }
+      std::vector<std::uint8_t> scaled(static_cast<std::size_t>(size.width * size.height));
+      SharpScaler(size.sourceWidth, size.sourceHeight, size.width, size.height)
+          .scale(source, values, scaled.data(), size.width);
+      EXPECT_EQ(scaled, plainScale(source, size.sourceWidth, size.sourceHeight, values,
+                                   size.width, size.height))
+          << size.sourceWidth << "x" << size.sourceHeight << " to " << size.width << "x"
+          << size.height << ", " << colours << " colours";
+    }
+  }
+}
+
 struct AreaCase {
   int width, height;
   FrameArea area;

@@ -101,15 +101,9 @@ std::optional<double> replaySeed(const Options& options) {
 std::unique_ptr<VideoRecording> openVideo(const Options& options) {
   if (!options.videoOutPath) return nullptr;
   const VideoFormat format{options.videoWidth, options.videoHeight, 60,
-                           static_cast<int>(speakerSampleRateHz)};
-  return std::make_unique<VideoRecording>(*options.videoOutPath, format);
-}
-
-// How many frames a render is expected to run, for its progress line.
-std::optional<long> expectedFrames(const Options& options) {
-  if (options.frameLimit) return options.frameLimit;
-  if (options.replay && !options.replay->frames.empty()) return options.replay->frames.back().frame;
-  return std::nullopt;
+                           static_cast<int>(speakerSampleRateHz), options.videoPlan.reorder};
+  return std::make_unique<VideoRecording>(*options.videoOutPath, format,
+                                          options.videoPlan.workers);
 }
 
 // The speaker's samples as they are rendered: streamed to the sound file, and gathered for the
@@ -134,12 +128,16 @@ class SampleFeed : public SampleSink {
   std::vector<std::int16_t> pending_;
 };
 
-// The video's last pictures and its file put in place; a failure is one line, and false.
-bool finishVideo(VideoRecording& video, double elapsedSeconds, const Display& display) {
+// The video's last pictures and its file put in place, with the progress line kept while the
+// last ranges are encoded; a failure is one line, and false.
+bool finishVideo(VideoRecording& video, double elapsedSeconds, const Display& display,
+                 ProgressLine& progress, long framesRun) {
   try {
-    video.finish(elapsedSeconds, display);
+    video.finish(elapsedSeconds, display, [&] { progress.update(framesRun); });
+    progress.clear();
     return true;
   } catch (const std::exception& error) {
+    progress.clear();
     say(error.what());
     return false;
   }
@@ -171,7 +169,8 @@ int runHeadless(const Options& options, std::unique_ptr<VideoRecording> video,
   std::optional<ProgressLine> progress;
   if (video) {
     clock.setMoveObserver([&](double to) { video->showUntil(to, parts.display); });
-    progress.emplace(expectedFrames(options));
+    progress.emplace(progressTotal(options.frameLimit,
+                                   options.replay ? options.replay->endFrame : std::nullopt));
   }
   const double frameSeconds = options.fps > 0 ? 1.0 / options.fps : 0.0;
   harness.setBetweenFrames([&] {
@@ -185,12 +184,15 @@ int runHeadless(const Options& options, std::unique_ptr<VideoRecording> video,
   sound->catchUp();
   sound->stopAll();
   feed();
-  progress.reset();
   std::function<bool()> writeVideo;
+  if (video) progress->clear();  // the other outputs may have lines to write first
   if (video && onSignal == VideoOnSignal::drop && interruptRequested()) {
     reportDroppedVideo(options);
   } else if (video) {
-    writeVideo = [&] { return finishVideo(*video, clock.elapsedSeconds(), parts.display); };
+    writeVideo = [&] {
+      return finishVideo(*video, clock.elapsedSeconds(), parts.display, *progress,
+                         harness.framesRun());
+    };
   }
   return finishRun(harness, wav ? &*wav : nullptr, end, writeVideo);
 }

@@ -4,6 +4,7 @@
 
 #include "frontend/screenshots.h"
 #include "platform/printable_text.h"
+#include "video/formats/video_plan.h"
 
 namespace vex {
 namespace {
@@ -21,12 +22,12 @@ VideoContainer containerFor(const std::string& path) {
 
 }  // namespace
 
-VideoRecording::VideoRecording(const std::string& path, const VideoFormat& format)
+VideoRecording::VideoRecording(const std::string& path, const VideoFormat& format, int workers)
     : module_(loadVideoModule()),
       file_(path),
       encoder_(module_.open(file_.descriptor(), printableText(path), format, containerFor(path))),
-      format_(format),
-      area_(fourByThreeArea(format.width, format.height)) {}
+      ranges_(*encoder_, format, workers, videoRangePictures),
+      format_(format) {}
 
 // A failure stops the recording for good: the error is raised once, and the file is dropped.
 template <typename Step>
@@ -43,7 +44,7 @@ void VideoRecording::guarded(Step step) {
 void VideoRecording::showUntil(double elapsedSeconds, const Display& display) {
   guarded([&] {
     const double due = elapsedSeconds * format_.framesPerSecond - timeSlackFrames;
-    while (static_cast<double>(encoder_->framesWritten()) < due) addPicture(display);
+    while (static_cast<double>(framesWritten_) < due) addPicture(display);
   });
 }
 
@@ -51,52 +52,32 @@ void VideoRecording::addSamples(std::span<const std::int16_t> samples) {
   guarded([&] { encoder_->addSamples(samples); });
 }
 
-void VideoRecording::finish(double elapsedSeconds, const Display& display) {
+void VideoRecording::finish(double elapsedSeconds, const Display& display,
+                            const std::function<void()>& whileWaiting) {
   showUntil(elapsedSeconds, display);
   guarded([&] {
+    ranges_.finish(whileWaiting);
     if (const int error = encoder_->finish(); error != 0) file_.writeFailed(error);
     file_.commit();
   });
 }
 
 bool VideoRecording::screenUnchanged(const Display& display) const {
-  return display.mode() == lastMode_ && std::ranges::equal(display.visiblePixels(), lastPixels_);
-}
-
-VideoRecording::PageScalers& VideoRecording::scalersFor(const Display& display) {
-  const int w = display.width();
-  const int h = display.height();
-  auto found = scalers_.find(w);
-  if (found == scalers_.end()) {
-    found = scalers_
-                .emplace(w, PageScalers{SharpScaler(w, h, area_.width, area_.height),
-                                        SharpScaler(w, h, area_.width / 2, area_.height / 2)})
-                .first;
-  }
-  return found->second;
+  return lastPicture_ && display.mode() == lastMode_ &&
+         std::ranges::equal(display.visiblePixels(), lastPicture_->pixels);
 }
 
 void VideoRecording::addPicture(const Display& display) {
-  if (encoder_->framesWritten() > 0 && screenUnchanged(display)) {
-    encoder_->addPicture();  // the last picture again
-    return;
+  if (!screenUnchanged(display)) {
+    const std::span<const std::uint8_t> pixels = display.visiblePixels();
+    lastPicture_ = std::make_shared<const IndexedPicture>(
+        IndexedPicture{display.width(), display.height(),
+                       std::vector<std::uint8_t>(pixels.begin(), pixels.end()),
+                       paletteTables(display)});
+    lastMode_ = display.mode();
   }
-  const std::span<const std::uint8_t> pixels = display.visiblePixels();
-  lastPixels_.assign(pixels.begin(), pixels.end());
-  lastMode_ = display.mode();
-  const std::array<ChannelTable, 3> yuv = yuvTables(paletteTables(display));
-  PageScalers& scalers = scalersFor(display);
-  const YuvPlanes planes = encoder_->pictureToFill();
-  for (std::size_t plane = 0; plane < 3; ++plane) {
-    const int shift = plane == 0 ? 0 : 1;
-    const int stride = planes.stride[plane];
-    std::uint8_t* corner = planes.data[plane] +
-                           static_cast<std::ptrdiff_t>(area_.y >> shift) * stride +
-                           (area_.x >> shift);
-    SharpScaler& scaler = plane == 0 ? scalers.luma : scalers.colour;
-    scaler.scale(pixels, yuv[plane], corner, stride);
-  }
-  encoder_->addPicture();
+  ranges_.add(lastPicture_);  // an unchanged screen: the last picture again, not scaled
+  ++framesWritten_;
 }
 
 }  // namespace vex

@@ -12,7 +12,10 @@ extern "C" {
 
 #include <algorithm>
 #include <cstring>
+#include <deque>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -30,25 +33,22 @@ struct Codecs {
 constexpr Codecs mp4Codecs{"mp4", "libx264", "aac", 128000};
 constexpr Codecs webmCodecs{"webm", "libvpx-vp9", "libopus", 96000};
 
-// libvpx takes no thread count of its own choosing (x264 picks one for the machine); more
-// than a few only cost time on a busy machine.
-constexpr int vp9Threads = 4;
-
 // The fastest settings of each encoder, with the cheap gains kept: arithmetic coding and
 // B-frames shrink H.264 by a sixth at almost no cost, and VP9's screen-content mode suits flat
-// colours both faster and smaller. No deblocking keeps the pixels' edges clean.
-AVDictionary* videoEncoderOptions(AVCodecID id) {
+// colours both faster and smaller. No deblocking keeps the pixels' edges clean. Without
+// B-frames H.264 holds fewer pictures back, for the largest sizes; VP9 holds none back, which
+// its realtime mode hardly uses and which saves a third of its memory.
+AVDictionary* videoEncoderOptions(AVCodecID id, bool reorder) {
   AVDictionary* options = nullptr;
   if (id == AV_CODEC_ID_H264) {
     av_dict_set(&options, "preset", "ultrafast", 0);
-    av_dict_set(&options, "x264-params", "cabac=1:bframes=3", 0);
+    av_dict_set(&options, "x264-params", reorder ? "cabac=1:bframes=3" : "cabac=1:bframes=0", 0);
     av_dict_set(&options, "crf", "20", 0);
   } else {
     av_dict_set(&options, "deadline", "realtime", 0);
     av_dict_set(&options, "cpu-used", "8", 0);
     av_dict_set(&options, "tune-content", "screen", 0);
-    av_dict_set(&options, "row-mt", "1", 0);
-    av_dict_set(&options, "tile-columns", "2", 0);
+    av_dict_set(&options, "lag-in-frames", "0", 0);
     av_dict_set(&options, "crf", "30", 0);
     av_dict_set(&options, "b", "0", 0);
   }
@@ -71,20 +71,37 @@ T* checked(T* pointer, const char* what) {
   return pointer;
 }
 
-// One encoder and the stream its packets go to.
-struct Track {
-  AVCodecContext* codec = nullptr;
-  AVStream* stream = nullptr;
-  AVFrame* frame = nullptr;
-  AVPacket* packet = nullptr;
-  std::int64_t nextPts = 0;
-
-  ~Track() {
-    av_packet_free(&packet);
-    av_frame_free(&frame);
-    avcodec_free_context(&codec);
-  }
+struct PacketFree {
+  void operator()(AVPacket* packet) const { av_packet_free(&packet); }
 };
+struct FrameFree {
+  void operator()(AVFrame* frame) const { av_frame_free(&frame); }
+};
+struct CodecFree {
+  void operator()(AVCodecContext* codec) const { avcodec_free_context(&codec); }
+};
+using Packet = std::unique_ptr<AVPacket, PacketFree>;
+using Frame = std::unique_ptr<AVFrame, FrameFree>;
+using Codec = std::unique_ptr<AVCodecContext, CodecFree>;
+
+// The packet's contents moved into one of its own, to be kept.
+Packet keptPacket(AVPacket* from) {
+  Packet kept(checked(av_packet_alloc(), "packet"));
+  av_packet_move_ref(kept.get(), from);
+  return kept;
+}
+
+// Sends a frame (or, with nullptr, the end) and hands take every packet the encoder has ready.
+void encode(AVCodecContext* codec, AVFrame* frame, AVPacket* packet,
+            const std::function<void(AVPacket*)>& take) {
+  check(avcodec_send_frame(codec, frame), "cannot encode");
+  for (;;) {
+    const int received = avcodec_receive_packet(codec, packet);
+    if (received == AVERROR(EAGAIN) || received == AVERROR_EOF) return;
+    check(received, "cannot encode");
+    take(packet);
+  }
+}
 
 const AVCodec* findEncoder(const char* name) {
   const AVCodec* encoder = avcodec_find_encoder_by_name(name);
@@ -92,17 +109,125 @@ const AVCodec* findEncoder(const char* name) {
   return encoder;
 }
 
+Codec openVideoCodec(const VideoFormat& format, const Codecs& codecs, bool globalHeader) {
+  const AVCodec* encoder = findEncoder(codecs.videoEncoder);
+  Codec codec(checked(avcodec_alloc_context3(encoder), "encoder"));
+  AVCodecContext* c = codec.get();
+  c->width = format.width;
+  c->height = format.height;
+  c->time_base = AVRational{1, format.framesPerSecond};
+  c->framerate = AVRational{format.framesPerSecond, 1};
+  c->pix_fmt = AV_PIX_FMT_YUV420P;
+  c->gop_size = format.framesPerSecond * 5;
+  // yuvTables uses the BT.601 matrix in limited range; say so to players.
+  c->colorspace = AVCOL_SPC_SMPTE170M;
+  c->color_primaries = AVCOL_PRI_SMPTE170M;
+  c->color_trc = AVCOL_TRC_SMPTE170M;
+  c->color_range = AVCOL_RANGE_MPEG;
+  // Ranges encoded at once use the cores far better than one encoder's threads.
+  c->thread_count = 1;
+  if (globalHeader) c->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+  AVDictionary* options = videoEncoderOptions(encoder->id, format.reorder);
+  const int opened = avcodec_open2(c, encoder, &options);
+  av_dict_free(&options);
+  check(opened, "cannot start the encoder");
+  return codec;
+}
+
+void fillBlack(AVFrame* f) {
+  constexpr std::array<int, 3> black{16, 128, 128};
+  for (std::size_t plane = 0; plane < 3; ++plane) {
+    const int rows = plane == 0 ? f->height : (f->height + 1) / 2;
+    std::memset(f->data[plane], black[plane],
+                static_cast<std::size_t>(f->linesize[plane]) * static_cast<std::size_t>(rows));
+  }
+}
+
+// Runs a step of the writing; a failure names the file.
+template <typename Step>
+auto naming(const std::string& path, Step step) {
+  try {
+    return step();
+  } catch (const VideoError& error) {
+    throw VideoError("cannot write video file " + path + ": " + error.what());
+  }
+}
+
+// A range's own video encoder; its packets are kept, in the encoder's time base with the
+// range's first picture at 0, until the range is joined.
+class FfmpegRange : public RangeEncoder {
+ public:
+  FfmpegRange(const std::string& path, const VideoFormat& format, const Codecs& codecs,
+              bool globalHeader)
+      : path_(path) {
+    naming(path_, [&] {
+      codec_ = openVideoCodec(format, codecs, globalHeader);
+      timeBase_ = codec_->time_base;
+      packet_.reset(checked(av_packet_alloc(), "packet"));
+      frame_.reset(checked(av_frame_alloc(), "frame"));
+      AVFrame* f = frame_.get();
+      f->format = codec_->pix_fmt;
+      f->width = codec_->width;
+      f->height = codec_->height;
+      check(av_frame_get_buffer(f, 0), "picture buffer");
+      fillBlack(f);
+    });
+  }
+
+  YuvPlanes pictureToFill() override {
+    return naming(path_, [&] {
+      check(av_frame_make_writable(frame_.get()), "picture buffer");
+      YuvPlanes planes;
+      for (std::size_t plane = 0; plane < 3; ++plane) {
+        planes.data[plane] = frame_->data[plane];
+        planes.stride[plane] = frame_->linesize[plane];
+      }
+      return planes;
+    });
+  }
+
+  void addPicture() override {
+    naming(path_, [&] {
+      frame_->pts = nextPts_++;
+      encode(codec_.get(), frame_.get(), packet_.get(), keep());
+    });
+  }
+
+  // The encoder's memory goes at once: only the packets wait to be joined.
+  void finish() override {
+    naming(path_, [&] { encode(codec_.get(), nullptr, packet_.get(), keep()); });
+    codec_.reset();
+    frame_.reset();
+  }
+
+  const AVCodecContext& codec() const { return *codec_; }
+  AVRational timeBase() const { return timeBase_; }
+  std::vector<Packet> takePackets() { return std::move(packets_); }
+
+ private:
+  std::function<void(AVPacket*)> keep() {
+    return [this](AVPacket* packet) { packets_.push_back(keptPacket(packet)); };
+  }
+
+  std::string path_;
+  Codec codec_;
+  AVRational timeBase_{};
+  Frame frame_;
+  Packet packet_;
+  std::int64_t nextPts_ = 0;
+  std::vector<Packet> packets_;
+};
+
 class FfmpegEncoder : public VideoEncoder {
  public:
   FfmpegEncoder(int descriptor, const std::string& path, const VideoFormat& format,
                 VideoContainer container);
   ~FfmpegEncoder() override;
 
-  YuvPlanes pictureToFill() override;
-  void addPicture() override;
+  std::unique_ptr<RangeEncoder> openRange() override;
+  void joinRange(RangeEncoder& range, std::int64_t firstPicture) override;
   void addSamples(std::span<const std::int16_t> samples) override;
   int finish() override;
-  std::int64_t framesWritten() const override;
 
  private:
   struct Impl;
@@ -116,10 +241,19 @@ struct FfmpegEncoder::Impl {
   std::string path;
   DescriptorIo io;
   AVFormatContext* output = nullptr;
-  Track video;
-  Track audio;
+  AVStream* videoStream = nullptr;
+  // The first range's encoder, opened with the file so its stream's parameters are known.
+  std::unique_ptr<FfmpegRange> firstRange;
+  std::mutex firstRangeTaken;
+  Codec audio;
+  AVStream* audioStream = nullptr;
+  Frame audioFrame;
+  Packet audioPacket;
+  std::int64_t nextSamplePts = 0;
   SwrContext* toAudio = nullptr;
   std::vector<std::int16_t> pendingSamples;
+  // Sound runs ahead of the ranges; its packets wait for the pictures of their time.
+  std::deque<Packet> waitingSound;
 
   Impl(int descriptor, const std::string& shownPath, const VideoFormat& wanted,
        VideoContainer container)
@@ -134,6 +268,8 @@ struct FfmpegEncoder::Impl {
     avformat_free_context(output);
     swr_free(&toAudio);
   }
+
+  bool globalHeader() const { return (output->oformat->flags & AVFMT_GLOBALHEADER) != 0; }
 
   void open() {
     // Our own messages say what went wrong; the libraries' notes would only crowd them.
@@ -162,75 +298,78 @@ struct FfmpegEncoder::Impl {
     if (io.firstError == 0) check(code, what);
   }
 
+  AVStream* newStream(const AVCodecContext& codec) {
+    AVStream* stream = checked(avformat_new_stream(output, nullptr), "stream");
+    check(avcodec_parameters_from_context(stream->codecpar, &codec), "stream");
+    stream->time_base = codec.time_base;
+    return stream;
+  }
+
+  void openVideo() {
+    firstRange = std::make_unique<FfmpegRange>(path, format, codecs, globalHeader());
+    videoStream = newStream(firstRange->codec());
+  }
+
+  std::unique_ptr<RangeEncoder> openRange() {
+    {
+      const std::lock_guard lock(firstRangeTaken);
+      if (firstRange) return std::move(firstRange);
+    }
+    return std::make_unique<FfmpegRange>(path, format, codecs, globalHeader());
+  }
+
+  void write(AVPacket* packet, AVStream* stream) {
+    packet->stream_index = stream->index;
+    checkWrite(av_interleaved_write_frame(output, packet), "cannot write");
+  }
+
+  void joinRange(FfmpegRange& range, std::int64_t firstPicture) {
+    const AVRational pictureTime = range.timeBase();
+    for (const Packet& packet : range.takePackets()) {
+      packet->pts += firstPicture;
+      packet->dts += firstPicture;
+      av_packet_rescale_ts(packet.get(), pictureTime, videoStream->time_base);
+      writeSoundUntil(packet->dts, videoStream->time_base);
+      write(packet.get(), videoStream);
+    }
+  }
+
+  void writeSoundUntil(std::int64_t time, AVRational timeBase) {
+    while (!waitingSound.empty() &&
+           av_compare_ts(waitingSound.front()->dts, audioStream->time_base, time, timeBase) <= 0) {
+      write(waitingSound.front().get(), audioStream);
+      waitingSound.pop_front();
+    }
+  }
+
   int complete() {
     sendSamples(true);
-    encode(video, nullptr);
-    encode(audio, nullptr);
+    encode(audio.get(), nullptr, audioPacket.get(), keepSound());
+    writeSoundUntil(INT64_MAX, AVRational{1, 1});
     checkWrite(av_write_trailer(output), "cannot finish");
     avio_flush(output->pb);
     return io.firstError;
   }
 
-  void startTrack(Track& track, const AVCodec* encoder, AVDictionary** options) {
-    if ((output->oformat->flags & AVFMT_GLOBALHEADER) != 0) {
-      track.codec->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-    }
-    check(avcodec_open2(track.codec, encoder, options), "cannot start the encoder");
-    track.stream = checked(avformat_new_stream(output, nullptr), "stream");
-    check(avcodec_parameters_from_context(track.stream->codecpar, track.codec), "stream");
-    track.stream->time_base = track.codec->time_base;
-    track.packet = checked(av_packet_alloc(), "packet");
-    track.frame = checked(av_frame_alloc(), "frame");
-  }
-
-  void openVideo() {
-    const AVCodec* encoder = findEncoder(codecs.videoEncoder);
-    AVCodecContext* c = video.codec = checked(avcodec_alloc_context3(encoder), "encoder");
-    c->width = format.width;
-    c->height = format.height;
-    c->time_base = AVRational{1, format.framesPerSecond};
-    c->framerate = AVRational{format.framesPerSecond, 1};
-    c->pix_fmt = AV_PIX_FMT_YUV420P;
-    c->gop_size = format.framesPerSecond * 5;
-    // yuvTables uses the BT.601 matrix in limited range; say so to players.
-    c->colorspace = AVCOL_SPC_SMPTE170M;
-    c->color_primaries = AVCOL_PRI_SMPTE170M;
-    c->color_trc = AVCOL_TRC_SMPTE170M;
-    c->color_range = AVCOL_RANGE_MPEG;
-    if (encoder->id == AV_CODEC_ID_VP9) c->thread_count = vp9Threads;
-    AVDictionary* options = videoEncoderOptions(encoder->id);
-    startTrack(video, encoder, &options);
-    av_dict_free(&options);
-    AVFrame* f = video.frame;
-    f->format = c->pix_fmt;
-    f->width = c->width;
-    f->height = c->height;
-    check(av_frame_get_buffer(f, 0), "picture buffer");
-    fillBlack(f);
-  }
-
-  static void fillBlack(AVFrame* f) {
-    constexpr std::array<int, 3> black{16, 128, 128};
-    for (std::size_t plane = 0; plane < 3; ++plane) {
-      const int rows = plane == 0 ? f->height : (f->height + 1) / 2;
-      std::memset(f->data[plane], black[plane],
-                  static_cast<std::size_t>(f->linesize[plane]) * static_cast<std::size_t>(rows));
-    }
-  }
-
   void openAudio() {
     const AVCodec* encoder = findEncoder(codecs.audioEncoder);
-    AVCodecContext* c = audio.codec = checked(avcodec_alloc_context3(encoder), "encoder");
+    audio.reset(checked(avcodec_alloc_context3(encoder), "encoder"));
+    AVCodecContext* c = audio.get();
     c->sample_rate = format.sampleRateHz;
     av_channel_layout_default(&c->ch_layout, 1);
     c->sample_fmt = encoder->sample_fmts != nullptr ? encoder->sample_fmts[0] : AV_SAMPLE_FMT_S16;
     c->bit_rate = codecs.audioBitRate;
     c->time_base = AVRational{1, format.sampleRateHz};
+    if (globalHeader()) c->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     AVDictionary* options = nullptr;
     // The default AAC search is many times slower for no audible gain on a square-wave speaker.
     if (encoder->id == AV_CODEC_ID_AAC) av_dict_set(&options, "aac_coder", "fast", 0);
-    startTrack(audio, encoder, &options);
+    const int opened = avcodec_open2(c, encoder, &options);
     av_dict_free(&options);
+    check(opened, "cannot start the encoder");
+    audioStream = newStream(*c);
+    audioPacket.reset(checked(av_packet_alloc(), "packet"));
+    audioFrame.reset(checked(av_frame_alloc(), "frame"));
     AVChannelLayout mono;
     av_channel_layout_default(&mono, 1);
     check(swr_alloc_set_opts2(&toAudio, &c->ch_layout, c->sample_fmt, c->sample_rate, &mono,
@@ -239,39 +378,17 @@ struct FfmpegEncoder::Impl {
     check(swr_init(toAudio), "sound conversion");
   }
 
-  // Sends a frame (or, with nullptr, the end) and writes every packet the encoder has ready.
-  void encode(Track& track, AVFrame* frame) {
-    check(avcodec_send_frame(track.codec, frame), "cannot encode");
-    for (;;) {
-      const int received = avcodec_receive_packet(track.codec, track.packet);
-      if (received == AVERROR(EAGAIN)) return;
-      if (received < 0 && frame == nullptr) return;  // drained
-      check(received, "cannot encode");
-      av_packet_rescale_ts(track.packet, track.codec->time_base, track.stream->time_base);
-      track.packet->stream_index = track.stream->index;
-      checkWrite(av_interleaved_write_frame(output, track.packet), "cannot write");
-    }
-  }
-
-  void sendPicture() {
-    video.frame->pts = video.nextPts++;
-    encode(video, video.frame);
-  }
-
-  YuvPlanes writablePicture() {
-    check(av_frame_make_writable(video.frame), "picture buffer");
-    YuvPlanes planes;
-    for (std::size_t plane = 0; plane < 3; ++plane) {
-      planes.data[plane] = video.frame->data[plane];
-      planes.stride[plane] = video.frame->linesize[plane];
-    }
-    return planes;
+  std::function<void(AVPacket*)> keepSound() {
+    return [this](AVPacket* packet) {
+      av_packet_rescale_ts(packet, audio->time_base, audioStream->time_base);
+      waitingSound.push_back(keptPacket(packet));
+    };
   }
 
   // Whole encoder frames from the samples waiting; with flush, the rest as a short last one.
   void sendSamples(bool flush) {
     const auto frameSize =
-        static_cast<std::size_t>(audio.codec->frame_size > 0 ? audio.codec->frame_size : 960);
+        static_cast<std::size_t>(audio->frame_size > 0 ? audio->frame_size : 960);
     std::size_t used = 0;
     while (pendingSamples.size() - used >= frameSize || (flush && used < pendingSamples.size())) {
       const std::size_t count = std::min(frameSize, pendingSamples.size() - used);
@@ -283,30 +400,20 @@ struct FfmpegEncoder::Impl {
   }
 
   void sendAudioFrame(const std::int16_t* samples, int count) {
-    AVFrame* f = audio.frame;
+    AVFrame* f = audioFrame.get();
     av_frame_unref(f);
-    f->format = audio.codec->sample_fmt;
-    f->sample_rate = audio.codec->sample_rate;
+    f->format = audio->sample_fmt;
+    f->sample_rate = audio->sample_rate;
     f->nb_samples = count;
-    check(av_channel_layout_copy(&f->ch_layout, &audio.codec->ch_layout), "sound buffer");
+    check(av_channel_layout_copy(&f->ch_layout, &audio->ch_layout), "sound buffer");
     check(av_frame_get_buffer(f, 0), "sound buffer");
     const auto* in = reinterpret_cast<const std::uint8_t*>(samples);
     check(swr_convert(toAudio, f->data, count, &in, count), "sound conversion");
-    f->pts = audio.nextPts;
-    audio.nextPts += count;
-    encode(audio, f);
+    f->pts = nextSamplePts;
+    nextSamplePts += count;
+    encode(audio.get(), f, audioPacket.get(), keepSound());
   }
 };
-
-// Runs a step of the writing; a failure names the file.
-template <typename Step>
-auto naming(const std::string& path, Step step) {
-  try {
-    return step();
-  } catch (const VideoError& error) {
-    throw VideoError("cannot write video file " + path + ": " + error.what());
-  }
-}
 
 FfmpegEncoder::FfmpegEncoder(int descriptor, const std::string& path, const VideoFormat& format,
                              VideoContainer container) {
@@ -318,12 +425,11 @@ FfmpegEncoder::FfmpegEncoder(int descriptor, const std::string& path, const Vide
 
 FfmpegEncoder::~FfmpegEncoder() = default;
 
-YuvPlanes FfmpegEncoder::pictureToFill() {
-  return naming(impl_->path, [&] { return impl_->writablePicture(); });
-}
+std::unique_ptr<RangeEncoder> FfmpegEncoder::openRange() { return impl_->openRange(); }
 
-void FfmpegEncoder::addPicture() {
-  naming(impl_->path, [&] { impl_->sendPicture(); });
+void FfmpegEncoder::joinRange(RangeEncoder& range, std::int64_t firstPicture) {
+  naming(impl_->path,
+         [&] { impl_->joinRange(dynamic_cast<FfmpegRange&>(range), firstPicture); });
 }
 
 void FfmpegEncoder::addSamples(std::span<const std::int16_t> samples) {
@@ -336,8 +442,6 @@ void FfmpegEncoder::addSamples(std::span<const std::int16_t> samples) {
 int FfmpegEncoder::finish() {
   return naming(impl_->path, [&] { return impl_->complete(); });
 }
-
-std::int64_t FfmpegEncoder::framesWritten() const { return impl_->video.nextPts; }
 
 }  // namespace
 

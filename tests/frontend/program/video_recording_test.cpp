@@ -8,6 +8,7 @@
 #include <string>
 
 #include "output/output_file.h"
+#include "video/formats/video_plan.h"
 #include "support/scratch_folder.h"
 
 namespace vex {
@@ -21,10 +22,11 @@ class VideoRecordingTest : public ::testing::Test {
   const fs::path& folder = scratch.path();
   Display display;
   static constexpr VideoFormat small{64, 48, 60, 48000};
+  static constexpr int workers = 2;
 };
 
 TEST_F(VideoRecordingTest, OnePictureForEverySixtiethOfTheRunsTime) {
-  VideoRecording video((folder / "clip.mp4").string(), small);
+  VideoRecording video((folder / "clip.mp4").string(), small, workers);
   video.showUntil(0.5, display);  // a wait of half a second: the screen held
   EXPECT_EQ(video.framesWritten(), 30);
   video.showUntil(0.5, display);
@@ -40,9 +42,24 @@ TEST_F(VideoRecordingTest, OnePictureForEverySixtiethOfTheRunsTime) {
   EXPECT_GT(fs::file_size(folder / "clip.mp4"), 0u);
 }
 
+// The muxer refuses a packet out of order, so a range's packets must follow the last range's,
+// B-frames and all, even when the last range holds one picture.
+TEST_F(VideoRecordingTest, RangesJoinInOrderDownToARangeOfOnePicture) {
+  for (const char* name : {"ranges.mp4", "ranges.webm"}) {
+    VideoRecording video((folder / name).string(), small, workers);
+    for (int picture = 1; picture <= 2 * videoRangePictures + 1; ++picture) {
+      display.setTextCursor(1, 1);
+      display.printNumber(picture);  // a picture unlike the one before
+      video.showUntil(picture / 60.0, display);
+    }
+    EXPECT_NO_THROW(video.finish((2 * videoRangePictures + 1) / 60.0, display)) << name;
+    EXPECT_EQ(video.framesWritten(), 2 * videoRangePictures + 1) << name;
+  }
+}
+
 TEST_F(VideoRecordingTest, AnUnfinishedVideoLeavesNothingBehind) {
   {
-    VideoRecording video((folder / "clip.webm").string(), small);
+    VideoRecording video((folder / "clip.webm").string(), small, workers);
     video.showUntil(0.1, display);
   }
   EXPECT_TRUE(fs::is_empty(folder));
@@ -51,7 +68,7 @@ TEST_F(VideoRecordingTest, AnUnfinishedVideoLeavesNothingBehind) {
 TEST_F(VideoRecordingTest, ABadPathIsKnownAtOnce) {
   const std::string path = (folder / "missing" / "clip.mp4").string();
   try {
-    VideoRecording video(path, small);
+    VideoRecording video(path, small, workers);
     FAIL() << "opened " << path;
   } catch (const OutputError& error) {
     EXPECT_NE(std::string(error.what()).find(path + ": folder "), std::string::npos)
@@ -72,11 +89,11 @@ TEST_F(VideoRecordingTest, AnExistingVideoIsReplacedOnlyWhenTheNewOneIsComplete)
     std::ofstream(path) << "old";
     fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     {
-      VideoRecording unfinished(path.string(), small);
+      VideoRecording unfinished(path.string(), small, workers);
       unfinished.showUntil(0.1, display);
     }
     EXPECT_EQ(contents(path), "old") << name;
-    VideoRecording video(path.string(), small);
+    VideoRecording video(path.string(), small, workers);
     video.finish(0.1, display);
     EXPECT_GT(fs::file_size(path), 100u) << name;
     EXPECT_EQ(fs::status(path).permissions() & fs::perms::all,
@@ -89,7 +106,7 @@ TEST_F(VideoRecordingTest, AnExistingVideoIsReplacedOnlyWhenTheNewOneIsComplete)
 // The mp4's index is moved to the front, so a player can start before it has the whole file.
 TEST_F(VideoRecordingTest, AnMp4StartsWithItsIndex) {
   const fs::path path = folder / "clip.mp4";
-  VideoRecording video(path.string(), small);
+  VideoRecording video(path.string(), small, workers);
   video.finish(0.5, display);
   const std::string bytes = contents(path);
   ASSERT_NE(bytes.find("moov"), std::string::npos);
@@ -102,7 +119,7 @@ TEST_F(VideoRecordingTest, AFullDeviceIsOneLineAtTheEnd) {
   for (const char* name : {"full.mp4", "full.webm"}) {
     const fs::path link = folder / name;
     fs::create_symlink("/dev/full", link);
-    VideoRecording video(link.string(), small);
+    VideoRecording video(link.string(), small, workers);
     video.showUntil(1.0, display);
     try {
       video.finish(1.0, display);
