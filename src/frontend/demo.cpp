@@ -154,6 +154,11 @@ class Parser {
   Demo demo_;
 };
 
+[[noreturn]] void refuseTooLarge(const std::string& name) {
+  throw DemoError(name + ": larger than " + std::to_string(maxInputFileBytes >> 20) +
+                  " MiB, too large for a demo");
+}
+
 std::string hexByte(std::uint8_t byte) {
   constexpr char digits[] = "0123456789abcdef";
   return {digits[byte >> 4], digits[byte & 0x0F]};
@@ -180,12 +185,16 @@ Demo readDemoFile(const std::string& path) {
     case WholeFileProblem::folder:
       throw DemoError(name + ": is a folder, not a demo");
     case WholeFileProblem::tooLarge:
-      throw DemoError(name + ": larger than " + std::to_string(maxInputFileBytes >> 20) +
-                      " MiB, too large for a demo");
+      refuseTooLarge(name);
     case WholeFileProblem::unreadable:
       break;
   }
   throw DemoError(name + ": cannot be read");
+}
+
+Demo parseDemoBytes(std::string_view bytes, const std::string& fileName) {
+  if (bytes.size() > maxInputFileBytes) refuseTooLarge(fileName);
+  return parseDemo(bytes, fileName);
 }
 
 std::string formatDemo(const Demo& demo) {

@@ -269,3 +269,105 @@ test('the in-page benchmark times frames of a demo', async () => {
   assert.ok(seconds > 0 && seconds < 0.01, 'seconds per frame: ' + seconds);
   await page.close();
 });
+
+// A run of the page's replay hook, to its result.
+async function replayResult(query) {
+  const page = await openPage(query);
+  const result = await page.evaluate(() => window.vexshard.finished);
+  const problems = page.problems;
+  await page.close();
+  return { result, problems };
+}
+
+// The native program's one-line verdict on a demo file, without the program's and file's names.
+function nativeVerdict(file) {
+  try {
+    execFileSync(nativeVexshard, ['--headless', '--replay', file, '--frames', '1'], { stdio: 'pipe' });
+    return { status: 0, message: '' };
+  } catch (error) {
+    const prefix = 'vexshard: ' + file;
+    const line = error.stderr.toString().trim();
+    assert.ok(line.startsWith(prefix), line);
+    return { status: error.status, message: line.slice(prefix.length) };
+  }
+}
+
+test('demos get the native verdicts, with a trace asked for or not', async () => {
+  const header = 'vexshard-demo 1\nclock 1\n';
+  const cases = [
+    ['nul.demo', Buffer.from(header + '1 4b\0 4b\n', 'latin1')],
+    ['nul-comment.demo', Buffer.from(header + '# a NUL \0 in a comment\n2 4b\n', 'latin1')],
+    ['bom.demo', Buffer.concat([Buffer.from([0xef, 0xbb, 0xbf]), Buffer.from(header)])],
+    ['not-utf8.demo', Buffer.from(header + '1 4\xff\n', 'latin1')],
+    ['empty.demo', Buffer.alloc(0)],
+    ['malformed.demo', fs.readFileSync(path.join(dataDir, 'demos', 'malformed.demo'))],
+    ['huge.demo', Buffer.concat([Buffer.from(header), Buffer.alloc(64 * 1024 * 1024, '#')])],
+  ];
+  for (const [name, bytes] of cases) {
+    const file = path.join(work, name);
+    fs.writeFileSync(file, bytes);
+    const native = nativeVerdict(file);
+    for (const trace of ['0', '1']) {
+      const { result, problems } =
+        await replayResult(`?replay=demos/${name}&frames=1&fps=0&trace=${trace}&autostart=1`);
+      assert.equal(result.status, native.status, `${name}, trace=${trace}: ${result.message}`);
+      assert.equal(result.message.replace(/^demo/, ''), native.message, `${name}, trace=${trace}`);
+      assert.deepEqual(problems, [], name);
+    }
+    fs.rmSync(file);
+  }
+});
+
+test('a 2 MB demo replays to the native trace', async () => {
+  const demo = execFileSync('python3', [path.join(dataDir, '..', 'model', 'random_demo.py'), '11', '1200000'],
+    { maxBuffer: 64 * 1024 * 1024 });
+  assert.ok(demo.length > 2 * 1000 * 1000, 'demo bytes: ' + demo.length);
+  fs.writeFileSync(path.join(work, 'large.demo'), demo);
+  await checkSameTrace('large.demo', 2000);
+});
+
+test('?replay= takes only a relative path on the page\'s own site', async () => {
+  fs.writeFileSync(path.join(work, 'ok.demo'), 'vexshard-demo 1\nclock 1\n');
+  const refused = ['data:text/plain,vexshard-demo%201%0Aclock%201%0A', '//127.0.0.1:1/demos/ok.demo',
+    'http://127.0.0.1:1/demos/ok.demo', server.url + 'demos/ok.demo', '/demos/ok.demo',
+    '\\\\127.0.0.1:1\\demos\\ok.demo', '/\\127.0.0.1:1/demos/ok.demo', 'javascript:1', 'blob:x'];
+  for (const value of refused) {
+    const { result } = await replayResult(`?replay=${encodeURIComponent(value)}&fps=0&autostart=1`);
+    assert.equal(result.status, 2, value);
+    assert.equal(result.message, 'bad value for replay: ' + JSON.stringify(value));
+  }
+  const { result } = await replayResult('?replay=demos/ok.demo&frames=1&fps=0&autostart=1');
+  assert.equal(result.status, 0, result.message);
+});
+
+test('a dropped non-demo is refused at once, by name, and the last demo stays saveable', async () => {
+  const page = await openPage('?frames=20&fps=0&autostart=1');
+  const first = await page.evaluate(() => window.vexshard.finished);
+  assert.equal(first.status, 0, first.message);
+  assert.equal(await page.$eval('#save', (e) => e.disabled), false);
+  const picture = path.join(work, 'holiday.png');
+  fs.writeFileSync(picture, Buffer.from([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0, 0]));
+  await (await page.$('#load-file')).uploadFile(picture);
+  await waitFor(page, () => !document.getElementById('card-error').hidden, 'the refusal');
+  assert.match(await page.$eval('#card-error', (e) => e.textContent), /^holiday\.png:1: expected "vexshard-demo 1"/);
+  assert.match(await page.$eval('#card-text', (e) => e.textContent), /new game/);
+  assert.equal(await page.$eval('#save', (e) => e.disabled), false);
+  assert.equal(await state(page), 'card');
+  assert.deepEqual(page.problems, []);
+  await page.close();
+});
+
+test('the hook keeps the last result, and finished the first run\'s', async () => {
+  const page = await openPage('?frames=20&fps=0&autostart=1');
+  const first = await page.evaluate(() => window.vexshard.finished);
+  assert.equal(first.status, 0);
+  assert.deepEqual(await page.evaluate(() => window.vexshard.result), first);
+  await page.click('#card');
+  await waitFor(page, async () => window.vexshard.state === 'card' &&
+    (await window.vexshard.finished) !== window.vexshard.result, 'a second result beside the first');
+  assert.equal(await page.evaluate(() => window.vexshard.result.status), 0);
+  assert.deepEqual(await page.evaluate(() => window.vexshard.finished), first);
+  const rect = await page.evaluate(() => window.vexshard.pictureRect());
+  assert.deepEqual(rect, { left: 0, top: 0, width: 960, height: 720, right: 960, bottom: 720 });
+  await page.close();
+});

@@ -28,7 +28,9 @@
 
   let resolveFinished;
   const vexshard = {
+    // The first run's result; `result` holds the last finished run's.
     finished: new Promise((resolve) => { resolveFinished = resolve; }),
+    result: null,
     audio: { count: 0, peak: 0 },
     // performance.now() when a run first showed a picture (the title).
     firstPictureMs: null,
@@ -40,6 +42,8 @@
     // Frames of play run so far in this program start.
     framesRun: () => engine._vexFramesRun(),
     frameSeconds: (demoText, frames) => withText(demoText, (text) => engine._vexFrameSeconds(text, frames)),
+    // The picture's rectangle in CSS pixels (null before the first picture).
+    pictureRect,
   };
   window.vexshard = vexshard;
 
@@ -57,8 +61,30 @@
       engine._free(pointer);
     }
   }
-  let demoText = '';
+  // Bytes copied into the engine's memory for as long as use() runs (no NUL is added).
+  function withBytes(bytes, use) {
+    const pointer = engine._malloc(Math.max(1, bytes.length));
+    try {
+      engine.HEAPU8.set(bytes, pointer);
+      return use(pointer);
+    } finally {
+      engine._free(pointer);
+    }
+  }
+
+  // A demo's bytes as the engine would take them: a file beyond the cap is cut one byte past
+  // it, which is enough for the native message.
+  const demoCut = (bytes) => bytes.subarray(0, engine._vexDemoByteLimit() + 1);
+
+  // The native reader's verdict: '' when the demo would replay, else its message.
+  function demoVerdict(bytes, name) {
+    return withBytes(bytes, (pointer) => withText(name, (text) =>
+      engine.UTF8ToString(engine._vexDemoVerdict(pointer, bytes.length, text))));
+  }
+
+  let demoBytes = null; // the demo the card offers (a Uint8Array), or null to play
   let demoName = '';
+  let demoFile = ''; // the demo's name in the engine's messages
   let lastDemo = '';
   let muted = false;
   let started = false;
@@ -107,6 +133,17 @@
     drawPicture(lastLayout);
     vexshard.picture = { width, height, rgba: pageImage.data };
     if (vexshard.firstPictureMs === null) vexshard.firstPictureMs = performance.now();
+  }
+
+  // Where the last picture lies on the page, in CSS pixels.
+  function pictureRect() {
+    if (!lastLayout) return null;
+    const [, , x, y, w, h] = lastLayout;
+    const box = canvas.getBoundingClientRect();
+    const scale = box.width / canvas.width;
+    const left = box.left + x * scale;
+    const top = box.top + y * scale;
+    return { left, top, width: w * scale, height: h * scale, right: left + w * scale, bottom: top + h * scale };
   }
 
   // ---- The audio path.
@@ -181,7 +218,7 @@
 
   function offerStart() {
     vexshard.state = 'card';
-    const what = demoText ? 'watch the demo ' + demoName : (started ? 'start a new game' : 'start');
+    const what = demoBytes ? 'watch the demo ' + demoName : (started ? 'start a new game' : 'start');
     showCard('Click or press any key to ' + what + '.');
   }
 
@@ -214,11 +251,20 @@
     setTimeout(() => URL.revokeObjectURL(link.href), 1000);
   }
 
+  // A file that is no demo is refused at once; the card's offer and the last game's demo stay.
   function takeDemo(file) {
-    if (!file || vexshard.state === 'running' || vexshard.state === 'farewell') return;
-    file.text().then((text) => {
-      demoText = text;
+    if (!file || vexshard.state !== 'card') return;
+    file.slice(0, engine._vexDemoByteLimit() + 1).arrayBuffer().then((buffer) => {
+      if (vexshard.state !== 'card') return;
+      const bytes = new Uint8Array(buffer);
+      const verdict = demoVerdict(bytes, file.name);
+      if (verdict) {
+        showError(verdict);
+        return;
+      }
+      demoBytes = bytes;
       demoName = file.name;
+      demoFile = file.name;
       offerStart();
     });
   }
@@ -235,10 +281,34 @@
     const frames = hook.frames === null ? -1 : Number(hook.frames);
     const fps = hook.fps === null ? 60 : Number(hook.fps);
     const holdsFarewell = !(hook.replay || hook.frames !== null);
-    engine.ccall('vexRun', 'number',
-      ['string', 'number', 'number', 'number', 'number', 'number'],
-      [demoText, frames, fps, hook.trace ? 1 : 0, muted ? 1 : 0, holdsFarewell ? 1 : 0],
-      { async: true });
+    // The demo and its name stay in the engine's memory until the run is over.
+    const bytes = demoBytes ? demoCut(demoBytes) : new Uint8Array(0);
+    const demoPointer = engine._malloc(Math.max(1, bytes.length));
+    engine.HEAPU8.set(bytes, demoPointer);
+    const nameSize = engine.lengthBytesUTF8(demoFile) + 1;
+    const namePointer = engine._malloc(nameSize);
+    engine.stringToUTF8(demoFile, namePointer, nameSize);
+    const release = () => {
+      engine._free(demoPointer);
+      engine._free(namePointer);
+    };
+    let running;
+    try {
+      running = Promise.resolve(engine.ccall('vexRun', 'number',
+        ['number', 'number', 'number', 'number', 'number', 'number', 'number', 'number'],
+        [demoPointer, demoBytes ? bytes.length : -1, namePointer, frames, fps, hook.trace ? 1 : 0,
+          muted ? 1 : 0, holdsFarewell ? 1 : 0],
+        { async: true }));
+    } catch (error) {
+      running = Promise.reject(error);
+    }
+    running.then(release, (error) => {
+      release();
+      // A trap ends the run without its farewell: the page says so rather than stay running.
+      if (vexshard.state === 'running' || vexshard.state === 'farewell') {
+        runEnded(1, 'the engine stopped: ' + String(error.message || error), '', '');
+      }
+    });
   }
 
   function farewellHeld() {
@@ -252,13 +322,13 @@
       trace = engine.FS.readFile(tracePath, { encoding: 'utf8' });
       engine.FS.unlink(tracePath);
     }
-    lastDemo = demo;
-    saveButton.disabled = demo === '';
+    if (demo !== '') lastDemo = demo;
+    saveButton.disabled = lastDemo === '';
     loadLabel.classList.remove('disabled');
-    demoText = '';
+    demoBytes = null;
     const result = { status, message, trace, demo, audio: { ...vexshard.audio } };
-    resolveFinished(result);
-    vexshard.finished = new Promise((resolve) => { resolveFinished = resolve; });
+    vexshard.result = result;
+    resolveFinished(result); // only the first run's settles it
     vexshard.state = 'card';
     showCard('Click or press any key to start a new game.', message);
   }
@@ -392,13 +462,29 @@
   function badParameter(name, value) {
     const message = 'bad value for ' + name + ': ' + JSON.stringify(value);
     showCard('The page cannot start.', message);
-    resolveFinished({ status: 2, message, trace: null, demo: '', audio: { ...vexshard.audio } });
+    vexshard.result = { status: 2, message, trace: null, demo: '', audio: { ...vexshard.audio } };
+    resolveFinished(vexshard.result);
+  }
+
+  // A demo to replay must come from this page's own site, by a relative path: no scheme (no
+  // data: or other origins), nothing protocol-relative or rooted, no backslashes, which URLs
+  // read as slashes.
+  function sameSitePath(value) {
+    if (/^[a-zA-Z][a-zA-Z0-9+.-]*:/.test(value) || /^[/\\]/.test(value) || value.includes('\\')) {
+      return false;
+    }
+    try {
+      return new URL(value, location.href).origin === location.origin;
+    } catch (error) {
+      return false;
+    }
   }
 
   function checkParameters() {
     const whole = /^(0|[1-9][0-9]{0,8})$/;
     if (hook.frames !== null && !whole.test(hook.frames)) return badParameter('frames', hook.frames);
     if (hook.fps !== null && !whole.test(hook.fps)) return badParameter('fps', hook.fps);
+    if (hook.replay !== null && !sameSitePath(hook.replay)) return badParameter('replay', hook.replay);
     return true;
   }
 
@@ -420,8 +506,9 @@
       if (hook.replay) {
         const response = await fetch(hook.replay);
         if (!response.ok) throw new Error(hook.replay + ': cannot be read (' + response.status + ')');
-        demoText = await response.text();
+        demoBytes = new Uint8Array(await response.arrayBuffer());
         demoName = hook.replay;
+        demoFile = 'demo';
       }
     } catch (error) {
       showCard('The page cannot start.', String(error.message || error));
