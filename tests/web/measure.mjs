@@ -1,6 +1,7 @@
 // The browser build's figures for docs/performance.md: the site's transfer size (gzip), the
 // time from page load to the title's first picture, and seconds per frame of the spin demo's
-// replay (compare with vexshard-bench's BM_SpinReplayFrame). With --screenshot FILE, also a picture
+// replay (compare with vexshard-bench's BM_SpinReplayFrame), and the demo's whole replay on the page
+// with and without a trace. With --screenshot FILE, also a picture
 // of the page in play for the README.
 // Usage: node measure.mjs SITE_DIR DATA_DIR [--screenshot FILE]
 import fs from 'node:fs';
@@ -50,6 +51,27 @@ for (let i = 0; i < 9; ++i) {
 }
 console.log(`one frame of the spin demo: median ${(median(frames) * 1e6).toFixed(1)} us`);
 await page.close();
+
+// Whole replays of the spin demo on virtual time (fps=0), as a player's page runs them: the
+// frames, the pictures shown between yields, and with trace=1 the trace written and handed back.
+// Compare with `vexshard --headless --replay spin.demo [--trace FILE]` natively.
+for (const trace of ['0', '1']) {
+  const runs = [];
+  for (let i = 0; i < 3; ++i) {
+    const replay = await browser.newPage();
+    await replay.goto(server.url + `index.html?replay=demos/spin.demo&fps=0&trace=${trace}`);
+    runs.push(await replay.evaluate(async () => {
+      while (window.vexshard.state !== 'card') await new Promise((r) => setTimeout(r, 5));
+      const start = performance.now();
+      document.getElementById('card').click();
+      const result = await window.vexshard.finished;
+      if (result.status !== 0) throw new Error(result.message);
+      return (performance.now() - start) / 1000;
+    }));
+    await replay.close();
+  }
+  console.log(`the spin demo's whole replay, trace=${trace}: median ${median(runs).toFixed(2)} s of ${runs.map((t) => t.toFixed(2)).join(', ')}`);
+}
 
 if (flag === '--screenshot') {
   const shot = await browser.newPage();
