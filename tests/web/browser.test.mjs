@@ -371,3 +371,101 @@ test('the hook keeps the last result, and finished the first run\'s', async () =
   assert.deepEqual(rect, { left: 0, top: 0, width: 960, height: 720, right: 960, bottom: 720 });
   await page.close();
 });
+
+test('the manifest, its icons and a real favicon make the page installable', async () => {
+  const page = await openPage();
+  await waitFor(page, () => window.vexshard.state === 'card', 'the start card');
+  const found = await page.evaluate(async () => {
+    const manifestUrl = document.querySelector('link[rel=manifest]').href;
+    const manifest = await (await fetch(manifestUrl)).json();
+    const icons = [];
+    for (const icon of manifest.icons) {
+      const response = await fetch(new URL(icon.src, manifestUrl));
+      const bitmap = await createImageBitmap(await response.blob());
+      icons.push({ ...icon, width: bitmap.width, height: bitmap.height });
+    }
+    const favicons = [];
+    for (const link of document.querySelectorAll('link[rel=icon]')) {
+      const response = await fetch(link.href);
+      favicons.push({ href: link.getAttribute('href'), ok: response.ok,
+        type: response.headers.get('content-type'), bytes: (await response.arrayBuffer()).byteLength });
+    }
+    return { manifest, icons, favicons };
+  });
+  const { manifest, icons, favicons } = found;
+  assert.equal(manifest.name, 'VEXSHARD');
+  assert.ok(manifest.short_name);
+  assert.ok(['fullscreen', 'standalone'].includes(manifest.display));
+  assert.match(manifest.theme_color, /^#[0-9a-f]{6}$/i);
+  assert.equal(new URL(manifest.start_url, server.url).href, server.url + 'index.html');
+  for (const size of [192, 512]) {
+    assert.ok(icons.some((icon) => icon.sizes === `${size}x${size}` && icon.width === size &&
+      icon.height === size), `a ${size} px icon: ${JSON.stringify(icons)}`);
+  }
+  assert.ok(icons.some((icon) => icon.purpose === 'maskable' && icon.width >= 192), 'a maskable icon');
+  assert.ok(favicons.length > 0);
+  for (const icon of favicons) {
+    assert.ok(!icon.href.startsWith('data:') && icon.ok && icon.bytes > 100, JSON.stringify(icon));
+    assert.match(icon.type, /^image\//);
+  }
+  await page.close();
+});
+
+// A copy of the site on a server of its own, so the network can really go away.
+async function siteCopy() {
+  const folder = fs.mkdtempSync(path.join(work, 'site-'));
+  fs.cpSync(siteDir, folder, { recursive: true });
+  return { folder, server: await startServer(folder) };
+}
+
+async function workerInControl(page) {
+  await page.evaluate(() => navigator.serviceWorker.ready);
+  await waitFor(page, () => navigator.serviceWorker.controller !== null, 'the worker in control');
+}
+
+test('with the server gone, a reload boots from the worker\'s cache and plays', async () => {
+  const { server: own } = await siteCopy();
+  const page = await browser.newPage();
+  await page.goto(own.url + 'index.html');
+  await workerInControl(page);
+  const worker = await page.evaluate(async () => (await fetch('service-worker.js')).text());
+  const files = [...worker.matchAll(/'\.\/([^']+)'/g)].map((m) => m[1]).sort();
+  const shipped = fs.readdirSync(siteDir).filter((name) => name !== 'service-worker.js').sort();
+  assert.deepEqual(files, shipped, 'the worker caches every file of the site');
+  own.close();
+  own.closeAllConnections();
+  await page.goto(own.url + 'index.html?autostart=1&frames=30&fps=0');
+  const result = await page.evaluate(() => window.vexshard.finished);
+  assert.equal(result.status, 0, result.message);
+  assert.ok(result.demo.startsWith('vexshard-demo 1'));
+  await page.close();
+});
+
+test('a new build\'s worker replaces the old one\'s cache', async () => {
+  const { folder, server: own } = await siteCopy();
+  const page = await browser.newPage();
+  await page.goto(own.url + 'index.html');
+  await workerInControl(page);
+  const cachesBefore = await page.evaluate(() => caches.keys());
+  assert.equal(cachesBefore.length, 1);
+  // A new build: a page file changes, and with it the worker's version.
+  const workerFile = path.join(folder, 'service-worker.js');
+  const old = fs.readFileSync(workerFile, 'utf8');
+  const version = old.match(/const version = '([0-9a-f]+)'/)[1];
+  assert.ok(cachesBefore[0].endsWith('@' + version));
+  fs.appendFileSync(path.join(folder, 'page.css'), '\n/* a new build */\n');
+  fs.writeFileSync(workerFile, old.replace(version, 'feedfacefeedface'));
+  await page.evaluate(async () => {
+    const registration = await navigator.serviceWorker.getRegistration();
+    await registration.update();
+  });
+  await waitFor(page, async () => {
+    const names = await caches.keys();
+    return names.length === 1 && names[0].endsWith('@feedfacefeedface');
+  }, 'the new cache alone');
+  await page.reload();
+  const css = await page.evaluate(async () => (await fetch('page.css')).text());
+  assert.match(css, /a new build/);
+  await page.close();
+  own.close();
+});

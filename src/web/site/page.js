@@ -542,4 +542,8 @@
   }
 
   boot();
+  // Installable and offline: the worker caches the site (not on a file: page, which has none).
+  if ('serviceWorker' in navigator && location.protocol.startsWith('http')) {
+    navigator.serviceWorker.register('service-worker.js').catch(() => {});
+  }
 })();
