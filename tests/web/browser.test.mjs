@@ -469,3 +469,59 @@ test('a new build\'s worker replaces the old one\'s cache', async () => {
   await page.close();
   own.close();
 });
+
+test('a shared run\'s link replays to the native trace, byte for byte', async () => {
+  const demo = execFileSync('python3', [path.join(dataDir, '..', 'model', 'random_demo.py'), '23', '2500']);
+  fs.writeFileSync(path.join(work, 'shared.demo'), demo);
+  const page = await openPage('?replay=demos/shared.demo&frames=2500&fps=0&autostart=1');
+  const played = await page.evaluate(() => window.vexshard.finished);
+  assert.equal(played.status, 0, played.message);
+  assert.equal(await page.$eval('#share', (e) => e.disabled), false, 'Share run offered');
+  const link = await page.evaluate(() => window.vexshard.shareLink());
+  assert.ok(link.startsWith(server.url + 'index.html#demo=z1.'), link.slice(0, 80));
+  assert.ok(link.length < demo.length, 'the link is packed');
+  await page.close();
+
+  fs.writeFileSync(path.join(work, 'recorded.demo'), played.demo);
+  const nativeTrace = path.join(work, 'recorded.trace');
+  execFileSync(nativeVexshard, ['--headless', '--replay', path.join(work, 'recorded.demo'),
+    '--frames', '2500', '--trace', nativeTrace]);
+  const watcher = await openPage('?frames=2500&fps=0&trace=1' + link.slice(link.indexOf('#')));
+  await waitFor(watcher, () => window.vexshard.state === 'card', 'the card');
+  assert.match(await watcher.$eval('#card-text', (e) => e.textContent), /watch this run/i);
+  assert.equal(await watcher.$eval('#card-error', (e) => e.hidden), true);
+  await watcher.click('#card');
+  const result = await watcher.evaluate(() => window.vexshard.finished);
+  assert.equal(result.status, 0, result.message);
+  assert.ok(result.trace === fs.readFileSync(nativeTrace, 'utf8'), 'the traces differ');
+  assert.deepEqual(watcher.problems, []);
+  await watcher.close();
+});
+
+test('a link whose run does not decode says so on the card', async () => {
+  const packedText = async (page, text) => page.evaluate(async (t) => {
+    const stream = new Blob([t]).stream().pipeThrough(new CompressionStream('deflate-raw'));
+    const bytes = new Uint8Array(await new Response(stream).arrayBuffer());
+    return btoa(String.fromCharCode(...bytes)).replace(/\+/g, '-').replace(/\//g, '_').replace(/=+$/, '');
+  }, text);
+  const helper = await openPage();
+  const cases = [
+    ['nonsense', /not a link this page makes/],
+    ['z1.@@@@', /cut or changed/],
+    ['z1.AAAAAAAA', /cut or changed/],
+    ['z1.' + await packedText(helper, 'hello'), /link:1: expected "vexshard-demo 1"/],
+    ['z1.' + await packedText(helper, 'vexshard-demo 1\nclock 1\n1 zz\n'), /link:3: "zz" is not a hex byte/],
+  ];
+  await helper.close();
+  for (const [value, message] of cases) {
+    const page = await openPage('#demo=' + value);
+    await waitFor(page, () => window.vexshard.state === 'card' &&
+      !document.getElementById('card-error').hidden, 'the card with the problem: ' + value);
+    const error = await page.$eval('#card-error', (e) => e.textContent);
+    assert.match(error, /^This link's run cannot be replayed: /, value);
+    assert.match(error, message, value);
+    assert.match(await page.$eval('#card-text', (e) => e.textContent), /to start\./, value);
+    assert.deepEqual(page.problems, [], value);
+    await page.close();
+  }
+});

@@ -15,6 +15,7 @@
   const saveButton = $('save');
   const muteButton = $('mute');
   const loadLabel = $('load');
+  const shareButton = $('share');
 
   // The replay hook.
   const params = new URLSearchParams(location.search);
@@ -44,6 +45,8 @@
     frameSeconds: (demoText, frames) => withText(demoText, (text) => engine._vexFrameSeconds(text, frames)),
     // The picture's rectangle in CSS pixels (null before the first picture).
     pictureRect,
+    // A promise of a link to this page that replays the last run (null before one).
+    shareLink: () => (lastDemo ? shareLinkFor(new TextEncoder().encode(lastDemo)) : Promise.resolve(null)),
   };
   window.vexshard = vexshard;
 
@@ -218,7 +221,7 @@
 
   function offerStart() {
     vexshard.state = 'card';
-    const what = demoBytes ? 'watch the demo ' + demoName : (started ? 'start a new game' : 'start');
+    const what = demoBytes ? (demoName === 'this run' ? 'watch this run' : 'watch the demo ' + demoName) : (started ? 'start a new game' : 'start');
     showCard('Click or press any key to ' + what + '.');
   }
 
@@ -269,6 +272,98 @@
     });
   }
 
+  // ---- Shared runs: the demo in the link's fragment, which no request carries to a server.
+  // The format tag names the packing: deflate-raw, then base64url.
+  const shareTag = 'z1.';
+
+  async function packed(bytes, format, compress) {
+    const stream = new Blob([bytes]).stream()
+      .pipeThrough(compress ? new CompressionStream(format) : new DecompressionStream(format));
+    // Unpacking stops one byte past the demo cap, which is enough for the native message.
+    const limit = compress ? Infinity : engine._vexDemoByteLimit() + 1;
+    const chunks = [];
+    let size = 0;
+    const reader = stream.getReader();
+    while (size < limit) {
+      const { done, value } = await reader.read();
+      if (done) break;
+      chunks.push(value);
+      size += value.length;
+    }
+    reader.cancel().catch(() => {});
+    const out = new Uint8Array(size);
+    let at = 0;
+    for (const chunk of chunks) {
+      out.set(chunk, at);
+      at += chunk.length;
+    }
+    return out.subarray(0, Math.min(size, limit));
+  }
+
+  async function shareLinkFor(bytes) {
+    const deflated = await packed(bytes, 'deflate-raw', true);
+    let binary = '';
+    for (let i = 0; i < deflated.length; i += 0x8000) {
+      binary += String.fromCharCode.apply(null, deflated.subarray(i, i + 0x8000));
+    }
+    const text = btoa(binary).replace(/\+/g, '-').replace(/\//g, '_').replace(/=+$/, '');
+    return location.origin + location.pathname + '#demo=' + shareTag + text;
+  }
+
+  // The demo of a #demo= fragment; throws with what is wrong with the link.
+  async function sharedDemo(value) {
+    if (!value.startsWith(shareTag)) throw new Error('not a link this page makes');
+    const text = value.slice(shareTag.length);
+    if (!/^[A-Za-z0-9_-]*$/.test(text) || text.length % 4 === 1) throw new Error('the link is cut or changed');
+    const binary = atob(text.replace(/-/g, '+').replace(/_/g, '/'));
+    const bytes = Uint8Array.from(binary, (c) => c.charCodeAt(0));
+    try {
+      return await packed(bytes, 'deflate-raw', false);
+    } catch (error) {
+      throw new Error('the link is cut or changed');
+    }
+  }
+
+  // Offers the run of the page's #demo= fragment, or says on the card why it cannot.
+  async function takeSharedRun() {
+    const value = new URLSearchParams(location.hash.slice(1)).get('demo');
+    shareProblem = '';
+    if (value === null || hook.replay) return;
+    let verdict;
+    try {
+      const bytes = await sharedDemo(value);
+      verdict = demoVerdict(bytes, 'link');
+      if (!verdict) {
+        demoBytes = bytes;
+        demoName = 'this run';
+        demoFile = 'link';
+        return;
+      }
+    } catch (error) {
+      verdict = error.message;
+    }
+    demoBytes = null;
+    shareProblem = 'This link\'s run cannot be replayed: ' + verdict;
+  }
+  let shareProblem = '';
+  window.addEventListener('hashchange', () => {
+    if (vexshard.state !== 'card') return;
+    takeSharedRun().then(() => {
+      offerStart();
+      if (shareProblem) showError(shareProblem);
+    });
+  });
+
+  function shareRun() {
+    shareLinkFor(new TextEncoder().encode(lastDemo)).then((link) => {
+      const anchor = $('share-link');
+      anchor.href = link;
+      anchor.textContent = 'Link to this run' + (navigator.clipboard ? ' (copied)' : '');
+      $('card-share').hidden = false;
+      if (navigator.clipboard) navigator.clipboard.writeText(link).catch(() => {});
+    });
+  }
+
   // ---- A run.
   function startRun(withSound) {
     if (vexshard.state !== 'card') return;
@@ -277,6 +372,8 @@
     started = true;
     card.hidden = true;
     saveButton.disabled = true;
+    shareButton.disabled = true;
+    $('card-share').hidden = true;
     loadLabel.classList.add('disabled');
     const frames = hook.frames === null ? -1 : Number(hook.frames);
     const fps = hook.fps === null ? 60 : Number(hook.fps);
@@ -324,6 +421,7 @@
     }
     if (demo !== '') lastDemo = demo;
     saveButton.disabled = lastDemo === '';
+    shareButton.disabled = lastDemo === '';
     loadLabel.classList.remove('disabled');
     demoBytes = null;
     const result = { status, message, trace, demo, audio: { ...vexshard.audio } };
@@ -442,6 +540,7 @@
   $('fullscreen').addEventListener('click', toggleFullscreen);
   muteButton.addEventListener('click', toggleMute);
   saveButton.addEventListener('click', saveDemo);
+  shareButton.addEventListener('click', shareRun);
   $('load-file').addEventListener('change', (event) => {
     takeDemo(event.target.files[0]);
     event.target.value = '';
@@ -537,7 +636,9 @@
       resolveFinished({ status: 1, message: String(error), trace: null, demo: '', audio: vexshard.audio });
       return;
     }
+    await takeSharedRun();
     offerStart();
+    if (shareProblem) showError(shareProblem);
     if (hook.autostart) startRun(false);
   }
 
