@@ -525,3 +525,107 @@ test('a link whose run does not decode says so on the card', async () => {
     await page.close();
   }
 });
+
+const overlaps = (a, b) => a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+
+// The page's controls as rectangles in CSS pixels, those shown only.
+const controlRects = (page, selector) => page.evaluate((s) => [...document.querySelectorAll(s)]
+  .filter((e) => e.offsetParent !== null || getComputedStyle(e).position === 'fixed')
+  .map((e) => {
+    const r = e.getBoundingClientRect();
+    return { name: e.textContent.trim(), left: r.left, top: r.top, right: r.right, bottom: r.bottom };
+  }), selector);
+
+async function openPhone(width, height) {
+  const page = await browser.newPage();
+  await page.setViewport({ width, height, hasTouch: true, isMobile: true, deviceScaleFactor: 3 });
+  page.problems = [];
+  page.on('pageerror', (error) => page.problems.push(String(error)));
+  await page.goto(server.url + 'index.html');
+  await waitFor(page, () => window.vexshard.state === 'card', 'the start card');
+  return page;
+}
+
+test('phone layouts keep the status line and each control clear', async () => {
+  const layouts = [
+    { name: 'portrait', width: 390, height: 844, padsInMargins: false },
+    { name: 'landscape', width: 844, height: 390, padsInMargins: true },
+  ];
+  for (const layout of layouts) {
+    const page = await openPhone(layout.width, layout.height);
+    assert.match(await page.$eval('#card-text', (e) => e.textContent), /^Tap to start\.$/, layout.name);
+    assert.doesNotMatch(await page.$eval('#card', (e) => e.textContent), /Alt\+Enter|press any key/);
+    const pads = await controlRects(page, '#touch button');
+    const tools = await controlRects(page, '#toolbar > *');
+    const [cardRect] = await controlRects(page, '#card');
+    for (const control of [...pads, ...tools]) {
+      assert.ok(!overlaps(cardRect, control), `${layout.name}: the card covers ${control.name}`);
+    }
+    await page.tap('#card');
+    await waitForPlay(page);
+    const picture = await page.evaluate(() => window.vexshard.pictureRect());
+    const row = picture.height / 25;
+    // The status line: the score and lives in the top rows, the level in the bottom ones.
+    const statusRows = [
+      { left: picture.left, right: picture.right, top: picture.top, bottom: picture.top + 2 * row },
+      { left: picture.left, right: picture.right, top: picture.bottom - 3 * row, bottom: picture.bottom },
+    ];
+    const controls = [...await controlRects(page, '#touch button'), ...await controlRects(page, '#toolbar > *')];
+    assert.equal(controls.length, 10, layout.name);
+    for (const control of controls) {
+      for (const band of statusRows) {
+        assert.ok(!overlaps(control, band), `${layout.name}: ${control.name} covers the status line`);
+      }
+      assert.ok(control.left >= 0 && control.right <= layout.width && control.top >= 0 &&
+        control.bottom <= layout.height, `${layout.name}: ${control.name} is on the screen`);
+    }
+    for (let i = 0; i < controls.length; ++i) {
+      for (let j = i + 1; j < controls.length; ++j) {
+        assert.ok(!overlaps(controls[i], controls[j]),
+          `${layout.name}: ${controls[i].name} and ${controls[j].name} overlap`);
+      }
+    }
+    if (layout.padsInMargins) {
+      for (const pad of await controlRects(page, '#touch button')) {
+        assert.ok(pad.right <= picture.left || pad.left >= picture.right, `${pad.name} in a margin`);
+      }
+    }
+    const esc = controls.find((c) => c.name === 'Esc');
+    const thrust = controls.find((c) => c.name === 'Thrust');
+    assert.ok(Math.abs((esc.left + esc.right) / 2 - (thrust.left + thrust.right) / 2) > layout.width / 2,
+      `${layout.name}: Esc is across the screen from Thrust`);
+    assert.deepEqual(page.problems, []);
+    await page.close();
+  }
+});
+
+test('the touch Esc ends a game only when held', async () => {
+  const page = await openPhone(844, 390);
+  await page.tap('#card');
+  await waitForPlay(page);
+  const box = await (await page.$('#touch .esc')).boundingBox();
+  const [x, y] = [box.x + box.width / 2, box.y + box.height / 2];
+  await page.tap('#touch .esc');
+  await new Promise((resolve) => setTimeout(resolve, 1200));
+  assert.equal(await state(page), 'running', 'a tap on Esc leaves the game running');
+  await page.touchscreen.touchStart(x, y);
+  await new Promise((resolve) => setTimeout(resolve, 1000));
+  await page.touchscreen.touchEnd();
+  await waitFor(page, () => window.vexshard.state === 'farewell', 'the farewell after a held Esc');
+  await page.close();
+});
+
+test('during play the toolbar fades without pointer moves and comes back on one', async () => {
+  const page = await openPage();
+  await startByClick(page);
+  const opacity = () => page.$eval('#toolbar', (e) => Number(getComputedStyle(e).opacity));
+  await waitFor(page, () => Number(getComputedStyle(document.getElementById('toolbar')).opacity) === 0,
+    'the toolbar faded', 8000);
+  assert.equal(await page.$eval('#toolbar', (e) => getComputedStyle(e).pointerEvents), 'none');
+  await page.mouse.move(100, 100);
+  await page.mouse.move(120, 110);
+  await waitFor(page, () => Number(getComputedStyle(document.getElementById('toolbar')).opacity) > 0.5,
+    'the toolbar back');
+  assert.ok(await opacity() > 0.5);
+  await page.close();
+});

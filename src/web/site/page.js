@@ -6,6 +6,8 @@
   const speakerRate = 48000;
   const gameKeys = new Set(['ArrowLeft', 'ArrowRight', 'ArrowUp', 'Space', 'Escape']);
   const shortestTouchSeconds = 0.05; // a tap is held until the game has read it
+  const escHoldSeconds = 0.7; // the touch Esc ends a game only when held, never by a stray tap
+  const toolbarIdleSeconds = 3; // the toolbar leaves the picture after this long without a pointer
 
   const $ = (id) => document.getElementById(id);
   const canvas = $('screen');
@@ -222,7 +224,7 @@
   function offerStart() {
     vexshard.state = 'card';
     const what = demoBytes ? (demoName === 'this run' ? 'watch this run' : 'watch the demo ' + demoName) : (started ? 'start a new game' : 'start');
-    showCard('Click or press any key to ' + what + '.');
+    showCard((touchMode ? 'Tap to ' : 'Click or press any key to ') + what + '.');
   }
 
   function toggleFullscreen() {
@@ -370,6 +372,7 @@
     if (withSound) openAudio();
     vexshard.state = 'running';
     started = true;
+    wakeToolbar();
     card.hidden = true;
     saveButton.disabled = true;
     shareButton.disabled = true;
@@ -426,6 +429,7 @@
     demoBytes = null;
     const result = { status, message, trace, demo, audio: { ...vexshard.audio } };
     vexshard.result = result;
+    toolbar.classList.remove('faded');
     resolveFinished(result); // only the first run's settles it
     vexshard.state = 'card';
     showCard('Click or press any key to start a new game.', message);
@@ -487,7 +491,16 @@
   const touches = new Map(); // touch identifier -> { button, since }
   const touchPad = $('touch');
 
-  function showTouchPad() { touchPad.hidden = false; }
+  // A touch player gets the pads, and a card that speaks of taps.
+  let touchMode = false;
+  function showTouchPad() {
+    if (touchMode) return;
+    touchMode = true;
+    touchPad.hidden = false;
+    document.documentElement.classList.add('touch');
+    $('card-keys').textContent = '\u25c0 \u25b6 turn, Thrust and Fire. Hold Esc to end a game.';
+    if (vexshard.state === 'card') cardText.textContent = cardText.textContent.replace(/^Click or press any key to /, 'Tap to ');
+  }
   if (window.matchMedia('(pointer: coarse)').matches || navigator.maxTouchPoints > 0) showTouchPad();
   window.addEventListener('touchstart', showTouchPad, { passive: true });
 
@@ -495,9 +508,20 @@
     event.preventDefault();
     const button = event.currentTarget;
     for (const touch of event.changedTouches) {
-      touches.set(touch.identifier, { button, since: performance.now() });
+      const held = { button, since: performance.now(), timer: null };
+      touches.set(touch.identifier, held);
       button.classList.add('held');
-      if (vexshard.state === 'running' && !heldKeys.has(button.dataset.code)) {
+      if (vexshard.state === 'running' && button.dataset.hold !== undefined) {
+        button.classList.add('arming');
+        held.timer = setTimeout(() => {
+          held.timer = null;
+          button.classList.remove('arming');
+          if (touches.get(touch.identifier) !== held || heldKeys.has(button.dataset.code)) return;
+          held.since = performance.now();
+          heldKeys.add(button.dataset.code);
+          sendKey(button.dataset.code, true);
+        }, escHoldSeconds * 1000);
+      } else if (vexshard.state === 'running' && !heldKeys.has(button.dataset.code)) {
         heldKeys.add(button.dataset.code);
         sendKey(button.dataset.code, true);
       } else if (vexshard.state === 'card') {
@@ -514,6 +538,8 @@
       const held = touches.get(touch.identifier);
       if (!held) continue;
       touches.delete(touch.identifier);
+      if (held.timer !== null) clearTimeout(held.timer);
+      held.button.classList.remove('arming');
       const code = held.button.dataset.code;
       const stillHeld = [...touches.values()].some((t) => t.button === held.button);
       if (stillHeld) continue;
@@ -529,6 +555,20 @@
     button.addEventListener('touchstart', pressTouch);
     button.addEventListener('touchend', releaseTouch);
     button.addEventListener('touchcancel', releaseTouch);
+  }
+
+  // ---- The toolbar leaves the picture during play until the pointer moves or a finger taps.
+  const toolbar = $('toolbar');
+  let toolbarTimer = null;
+  function wakeToolbar() {
+    toolbar.classList.remove('faded');
+    clearTimeout(toolbarTimer);
+    toolbarTimer = setTimeout(() => {
+      if (vexshard.state === 'running') toolbar.classList.add('faded');
+    }, toolbarIdleSeconds * 1000);
+  }
+  for (const type of ['pointermove', 'pointerdown', 'touchstart']) {
+    window.addEventListener(type, wakeToolbar, { passive: true });
   }
 
   // ---- Clicks, buttons, files.
