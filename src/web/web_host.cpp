@@ -41,8 +41,24 @@ double wallSeconds() {
   return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
+// A yield to the browser with nothing to wait for: a message to a port of the page's own, which
+// comes back at once, where a timer of 0 ms waits at least 4 ms once timers nest.
+// clang-format off
+EM_ASYNC_JS(void, yieldToPage, (), {
+  await new Promise((resolve) => {
+    const channel = new MessageChannel();
+    channel.port1.onmessage = () => resolve();
+    channel.port2.postMessage(0);
+  });
+});
+// clang-format on
+
 void yieldFor(double seconds) {
-  emscripten_sleep(static_cast<unsigned>(seconds > 0 ? seconds * 1000.0 : 0.0));
+  if (seconds > 0) {
+    emscripten_sleep(static_cast<unsigned>(seconds * 1000.0));
+  } else {
+    yieldToPage();
+  }
 }
 
 // What the page sent since the run last looked; taken at the points where the window host
