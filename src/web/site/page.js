@@ -647,7 +647,7 @@
   }
 
   // The module's in-memory files grow by an eighth past 1 MiB, so a trace of tens of MiB is
-  // copied dozens of times over while written; doubling copies it about twice.
+  // copied about eight times over while written; doubling copies it about twice.
   function growFilesByDoubling(fs) {
     const memfs = fs.root && fs.root.mount && fs.root.mount.type;
     if (!memfs || typeof memfs.expandFileStorage !== 'function') return;
