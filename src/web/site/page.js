@@ -223,7 +223,8 @@
 
   function offerStart() {
     vexshard.state = 'card';
-    const what = demoBytes ? (demoName === 'this run' ? 'watch this run' : 'watch the demo ' + demoName) : (started ? 'start a new game' : 'start');
+    let what = started ? 'start a new game' : 'start';
+    if (demoBytes) what = demoName === 'this run' ? 'watch this run' : 'watch the demo ' + demoName;
     showCard((touchMode ? 'Tap to ' : 'Click or press any key to ') + what + '.');
   }
 
