@@ -175,6 +175,7 @@ class Parser {
   Demo demo_;
 };
 
+
 std::string hexByte(std::uint8_t byte) {
   constexpr char digits[] = "0123456789abcdef";
   return {digits[byte >> 4], digits[byte & 0x0F]};
@@ -197,10 +198,17 @@ Demo readDemoFile(const std::string& path) {
   WholeFileProblem problem{};
   const std::optional<std::string> text = readWholeFile(path, maxInputFileBytes, &problem);
   if (!text) throw DemoError(name + ": " + wholeFileProblemText(problem, "demo"));
+  return parseDemoBytes(*text, name);
+}
+
+Demo parseDemoBytes(std::string_view bytes, const std::string& fileName) {
+  if (bytes.size() > maxInputFileBytes) {
+    throw DemoError(fileName + ": " + wholeFileProblemText(WholeFileProblem::tooLarge, "demo"));
+  }
   try {
-    return parseDemo(*text, name);
+    return parseDemo(bytes, fileName);
   } catch (const std::bad_alloc&) {
-    throw DemoError(name + ": " + wholeFileProblemText(WholeFileProblem::noMemory, "demo"));
+    throw DemoError(fileName + ": " + wholeFileProblemText(WholeFileProblem::noMemory, "demo"));
   }
 }
 

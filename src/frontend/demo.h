@@ -38,6 +38,9 @@ double demoStartClock(const Demo& demo);
 
 Demo parseDemo(std::string_view text, const std::string& fileName);
 Demo readDemoFile(const std::string& path);
+// A demo's bytes read by other means (the browser's files and links), with readDemoFile's
+// verdicts: the same size cap and message, then parseDemo's.
+Demo parseDemoBytes(std::string_view bytes, const std::string& fileName);
 std::string formatDemo(const Demo& demo);
 
 // Collects a run's bytes by frame while it is played.

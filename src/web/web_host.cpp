@@ -9,18 +9,22 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "devices/scancode_map.h"
 #include "devices/window_geometry.h"
 #include "frontend/frame_schedule.h"
+#include "frontend/demo.h"
 #include "frontend/harness.h"
 #include "frontend/replay_timing.h"
+#include "frontend/whole_file.h"
 #include "loop/run_game.h"
 #include "output/screenshot.h"
 #include "platform/clock/clock_reading.h"
 #include "platform/clock/virtual_clock.h"
 #include "platform/error.h"
+#include "platform/printable_text.h"
 #include "platform/random/random.h"
 #include "web/page_bridge.h"
 #include "web/web_sound.h"
@@ -37,8 +41,24 @@ double wallSeconds() {
   return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
+// A yield to the browser with nothing to wait for: a message to a port of the page's own, which
+// comes back at once, where a timer of 0 ms waits at least 4 ms once timers nest.
+// clang-format off
+EM_ASYNC_JS(void, yieldToPage, (), {
+  await new Promise((resolve) => {
+    const channel = new MessageChannel();
+    channel.port1.onmessage = () => resolve();
+    channel.port2.postMessage(0);
+  });
+});
+// clang-format on
+
 void yieldFor(double seconds) {
-  emscripten_sleep(static_cast<unsigned>(seconds > 0 ? seconds * 1000.0 : 0.0));
+  if (seconds > 0) {
+    emscripten_sleep(static_cast<unsigned>(seconds * 1000.0));
+  } else {
+    yieldToPage();
+  }
 }
 
 // What the page sent since the run last looked; taken at the points where the window host
@@ -243,8 +263,9 @@ RunResult runVirtual(const Options& options, bool holdsFarewell) {
 }
 
 struct RunRequest {
-  const char* demoText;  // nullptr or empty: play with the page's keys
-  int frameLimit;        // below 0: none
+  std::optional<std::string_view> demoBytes;  // none: play with the page's keys
+  std::string demoName;
+  int frameLimit;  // below 0: none
   int fps;               // 0: virtual time, unpaced
   bool trace;
   bool muted;
@@ -253,8 +274,7 @@ struct RunRequest {
 
 Options optionsFor(const RunRequest& request) {
   Options options;
-  if (request.demoText != nullptr && *request.demoText != '\0')
-    options.replay = parseDemo(request.demoText, "demo");
+  if (request.demoBytes) options.replay = parseDemoBytes(*request.demoBytes, request.demoName);
   if (request.frameLimit >= 0) options.frameLimit = request.frameLimit;
   options.fps = request.fps;
   if (request.trace) options.tracePath = tracePath;
@@ -268,8 +288,10 @@ int run(const RunRequest& request) {
   std::string message;
   std::string demo;
   int status = exitSuccess;
+  bool traced = false;  // a stop before the run began leaves no trace, as natively
   try {
     const Options options = optionsFor(request);
+    traced = request.trace;
     const RunResult result = options.fps > 0 ? runLive(options, request.holdsFarewell)
                                              : runVirtual(options, request.holdsFarewell);
     demo = result.demo;
@@ -283,7 +305,7 @@ int run(const RunRequest& request) {
     message = error.what();
     status = exitFailure;
   }
-  page::runEnded(status, message, demo, request.trace ? tracePath : "");
+  page::runEnded(status, message, demo, traced ? tracePath : "");
   return status;
 }
 
@@ -292,11 +314,34 @@ int run(const RunRequest& request) {
 
 extern "C" {
 
-// One program start. Resolves (through Asyncify) when the program ends.
-EMSCRIPTEN_KEEPALIVE int vexRun(const char* demoText, int frameLimit, int fps, int trace, int muted,
-                                int holdsFarewell) {
-  return vex::run({demoText, frameLimit, fps, trace != 0, muted != 0, holdsFarewell != 0});
+// One program start. Resolves (through Asyncify) when the program ends. The demo is demoSize
+// bytes (below 0: none, play with the page's keys), named demoName in its messages.
+EMSCRIPTEN_KEEPALIVE int vexRun(const char* demoBytes, int demoSize, const char* demoName,
+                                int frameLimit, int fps, int trace, int muted, int holdsFarewell) {
+  std::optional<std::string_view> demo;
+  if (demoSize >= 0) demo = std::string_view(demoBytes, static_cast<std::size_t>(demoSize));
+  return vex::run({demo, vex::printableText(demoName), frameLimit, fps, trace != 0, muted != 0,
+                   holdsFarewell != 0});
 }
+
+// The native reader's verdict on a demo's bytes: empty when it would replay, else its one-line
+// message.
+EMSCRIPTEN_KEEPALIVE const char* vexDemoVerdict(const char* demoBytes, int demoSize,
+                                                const char* demoName) {
+  static std::string verdict;
+  verdict.clear();
+  try {
+    vex::parseDemoBytes(std::string_view(demoBytes, static_cast<std::size_t>(demoSize)),
+                        vex::printableText(demoName));
+  } catch (const vex::DemoError& error) {
+    verdict = error.what();
+  }
+  return verdict.c_str();
+}
+
+// The most bytes a demo may hold; the page hands over at most one more, so a larger file gets
+// the native message without being copied whole.
+EMSCRIPTEN_KEEPALIVE double vexDemoByteLimit() { return static_cast<double>(vex::maxInputFileBytes); }
 
 // A key went down or up; webCode is its KeyboardEvent.code.
 EMSCRIPTEN_KEEPALIVE void vexKey(const char* webCode, int pressed) {

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+
+#include "frontend/whole_file.h"
 
 namespace vex {
 namespace {
@@ -127,6 +130,27 @@ TEST(Demo, ReservesOnlyForLinesThatCanBeFrames) {
   const Demo demo = parseDemo(text, "blank.demo");
   ASSERT_EQ(demo.frames.size(), 2u);
   EXPECT_LE(demo.frames.capacity(), 2u);
+}
+
+// Bytes that came another way than readDemoFile get its verdicts: its size cap and message,
+// and bytes a C string would cut (a NUL) still count.
+TEST(Demo, BytesGetTheFileReadersVerdicts) {
+  const std::string header = "vexshard-demo 1\nclock 0\n";
+  const std::string overCap = header + std::string(maxInputFileBytes + 1 - header.size(), '#');
+  const std::string atCap = header + std::string(maxInputFileBytes - header.size(), '#');
+  const std::pair<std::string, std::string> cases[] = {
+      {overCap, "big.demo: larger than 64 MiB, too large for a demo"},
+      {header + std::string("1 4b\0 4b\n", 10), "big.demo:3: \"4b\\x00\" is not a hex byte"},
+  };
+  for (const auto& [text, message] : cases) {
+    try {
+      parseDemoBytes(text, "big.demo");
+      ADD_FAILURE() << "accepted: " << text.substr(0, 40);
+    } catch (const DemoError& error) {
+      EXPECT_EQ(std::string(error.what()), message);
+    }
+  }
+  EXPECT_EQ(parseDemoBytes(atCap, "big.demo"), parseDemo(header, "big.demo"));
 }
 
 TEST(Demo, AMissingFileSaysSo) {

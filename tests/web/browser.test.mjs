@@ -315,3 +315,363 @@ test('the in-page benchmark times frames of a demo', async () => {
   assert.ok(seconds > 0 && seconds < 0.01, 'seconds per frame: ' + seconds);
   await page.close();
 });
+
+// A run of the page's replay hook, to its result.
+async function replayResult(query) {
+  const page = await openPage(query);
+  const result = await page.evaluate(() => window.vexshard.finished);
+  const problems = page.problems;
+  await page.close();
+  return { result, problems };
+}
+
+// The native program's one-line verdict on a demo file, without the program's and file's names.
+function nativeVerdict(file) {
+  try {
+    execFileSync(nativeVexshard, ['--headless', '--replay', file, '--frames', '1'], { stdio: 'pipe' });
+    return { status: 0, message: '' };
+  } catch (error) {
+    const prefix = 'vexshard: ' + file;
+    const line = error.stderr.toString().trim();
+    assert.ok(line.startsWith(prefix), line);
+    return { status: error.status, message: line.slice(prefix.length) };
+  }
+}
+
+test('demos get the native verdicts, with a trace asked for or not', async () => {
+  const header = 'vexshard-demo 1\nclock 1\n';
+  const cases = [
+    ['nul.demo', Buffer.from(header + '1 4b\0 4b\n', 'latin1')],
+    ['nul-comment.demo', Buffer.from(header + '# a NUL \0 in a comment\n2 4b\n', 'latin1')],
+    ['bom.demo', Buffer.concat([Buffer.from([0xef, 0xbb, 0xbf]), Buffer.from(header)])],
+    ['not-utf8.demo', Buffer.from(header + '1 4\xff\n', 'latin1')],
+    ['empty.demo', Buffer.alloc(0)],
+    ['malformed.demo', fs.readFileSync(path.join(dataDir, 'demos', 'malformed.demo'))],
+    ['huge.demo', Buffer.concat([Buffer.from(header), Buffer.alloc(64 * 1024 * 1024, '#')])],
+  ];
+  for (const [name, bytes] of cases) {
+    const file = path.join(work, name);
+    fs.writeFileSync(file, bytes);
+    const native = nativeVerdict(file);
+    for (const trace of ['0', '1']) {
+      const { result, problems } =
+        await replayResult(`?replay=demos/${name}&frames=1&fps=0&trace=${trace}&autostart=1`);
+      assert.equal(result.status, native.status, `${name}, trace=${trace}: ${result.message}`);
+      assert.equal(result.message.replace(/^demo/, ''), native.message, `${name}, trace=${trace}`);
+      assert.deepEqual(problems, [], name);
+    }
+    fs.rmSync(file);
+  }
+});
+
+test('a 2 MB demo replays to the native trace', async () => {
+  const demo = execFileSync('python3', [path.join(dataDir, '..', 'model', 'random_demo.py'), '11', '1200000'],
+    { maxBuffer: 64 * 1024 * 1024 });
+  assert.ok(demo.length > 2 * 1000 * 1000, 'demo bytes: ' + demo.length);
+  fs.writeFileSync(path.join(work, 'large.demo'), demo);
+  await checkSameTrace('large.demo', 2000);
+});
+
+test('?replay= takes only a relative path on the page\'s own site', async () => {
+  fs.writeFileSync(path.join(work, 'ok.demo'), 'vexshard-demo 1\nclock 1\n');
+  const refused = ['data:text/plain,vexshard-demo%201%0Aclock%201%0A', '//127.0.0.1:1/demos/ok.demo',
+    'http://127.0.0.1:1/demos/ok.demo', server.url + 'demos/ok.demo', '/demos/ok.demo',
+    '\\\\127.0.0.1:1\\demos\\ok.demo', '/\\127.0.0.1:1/demos/ok.demo', 'javascript:1', 'blob:x'];
+  for (const value of refused) {
+    const { result } = await replayResult(`?replay=${encodeURIComponent(value)}&fps=0&autostart=1`);
+    assert.equal(result.status, 2, value);
+    assert.equal(result.message, 'bad value for replay: ' + JSON.stringify(value));
+  }
+  const { result } = await replayResult('?replay=demos/ok.demo&frames=1&fps=0&autostart=1');
+  assert.equal(result.status, 0, result.message);
+});
+
+test('a dropped non-demo is refused at once, by name, and the last demo stays saveable', async () => {
+  const page = await openPage('?frames=20&fps=0&autostart=1');
+  const first = await page.evaluate(() => window.vexshard.finished);
+  assert.equal(first.status, 0, first.message);
+  assert.equal(await page.$eval('#save', (e) => e.disabled), false);
+  const picture = path.join(work, 'holiday.png');
+  fs.writeFileSync(picture, Buffer.from([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0, 0]));
+  await (await page.$('#load-file')).uploadFile(picture);
+  await waitFor(page, () => !document.getElementById('card-error').hidden, 'the refusal');
+  assert.match(await page.$eval('#card-error', (e) => e.textContent), /^holiday\.png:1: expected "vexshard-demo 1"/);
+  assert.match(await page.$eval('#card-text', (e) => e.textContent), /new game/);
+  assert.equal(await page.$eval('#save', (e) => e.disabled), false);
+  assert.equal(await state(page), 'card');
+  assert.deepEqual(page.problems, []);
+  await page.close();
+});
+
+test('the hook keeps the last result, and finished the first run\'s', async () => {
+  const page = await openPage('?frames=20&fps=0&autostart=1');
+  const first = await page.evaluate(() => window.vexshard.finished);
+  assert.equal(first.status, 0);
+  assert.deepEqual(await page.evaluate(() => window.vexshard.result), first);
+  await page.click('#card');
+  await waitFor(page, async () => window.vexshard.state === 'card' &&
+    (await window.vexshard.finished) !== window.vexshard.result, 'a second result beside the first');
+  assert.equal(await page.evaluate(() => window.vexshard.result.status), 0);
+  assert.deepEqual(await page.evaluate(() => window.vexshard.finished), first);
+  const rect = await page.evaluate(() => window.vexshard.pictureRect());
+  assert.deepEqual(rect, { left: 0, top: 0, width: 960, height: 720, right: 960, bottom: 720 });
+  await page.close();
+});
+
+test('the manifest, its icons and a real favicon make the page installable', async () => {
+  const page = await openPage();
+  await waitFor(page, () => window.vexshard.state === 'card', 'the start card');
+  const found = await page.evaluate(async () => {
+    const manifestUrl = document.querySelector('link[rel=manifest]').href;
+    const manifest = await (await fetch(manifestUrl)).json();
+    const icons = [];
+    for (const icon of manifest.icons) {
+      const response = await fetch(new URL(icon.src, manifestUrl));
+      const bitmap = await createImageBitmap(await response.blob());
+      icons.push({ ...icon, width: bitmap.width, height: bitmap.height });
+    }
+    const favicons = [];
+    for (const link of document.querySelectorAll('link[rel=icon]')) {
+      const response = await fetch(link.href);
+      favicons.push({ href: link.getAttribute('href'), ok: response.ok,
+        type: response.headers.get('content-type'), bytes: (await response.arrayBuffer()).byteLength });
+    }
+    return { manifest, icons, favicons };
+  });
+  const { manifest, icons, favicons } = found;
+  assert.equal(manifest.name, 'VEXSHARD');
+  assert.ok(manifest.short_name);
+  assert.ok(['fullscreen', 'standalone'].includes(manifest.display));
+  assert.match(manifest.theme_color, /^#[0-9a-f]{6}$/i);
+  assert.equal(new URL(manifest.start_url, server.url).href, server.url + 'index.html');
+  for (const size of [192, 512]) {
+    assert.ok(icons.some((icon) => icon.sizes === `${size}x${size}` && icon.width === size &&
+      icon.height === size), `a ${size} px icon: ${JSON.stringify(icons)}`);
+  }
+  assert.ok(icons.some((icon) => icon.purpose === 'maskable' && icon.width >= 192), 'a maskable icon');
+  assert.ok(favicons.length > 0);
+  for (const icon of favicons) {
+    assert.ok(!icon.href.startsWith('data:') && icon.ok && icon.bytes > 100, JSON.stringify(icon));
+    assert.match(icon.type, /^image\//);
+  }
+  await page.close();
+});
+
+// A copy of the site on a server of its own, so the network can really go away.
+async function siteCopy() {
+  const folder = fs.mkdtempSync(path.join(work, 'site-'));
+  fs.cpSync(siteDir, folder, { recursive: true });
+  return { folder, server: await startServer(folder) };
+}
+
+async function workerInControl(page) {
+  await page.evaluate(() => navigator.serviceWorker.ready);
+  await waitFor(page, () => navigator.serviceWorker.controller !== null, 'the worker in control');
+}
+
+test('with the server gone, a reload boots from the worker\'s cache and plays', async () => {
+  const { server: own } = await siteCopy();
+  const page = await browser.newPage();
+  await page.goto(own.url + 'index.html');
+  await workerInControl(page);
+  const worker = await page.evaluate(async () => (await fetch('service-worker.js')).text());
+  const files = [...worker.matchAll(/'\.\/([^']+)'/g)].map((m) => m[1]).sort();
+  const shipped = fs.readdirSync(siteDir).filter((name) => name !== 'service-worker.js').sort();
+  assert.deepEqual(files, shipped, 'the worker caches every file of the site');
+  own.close();
+  own.closeAllConnections();
+  await page.goto(own.url + 'index.html?autostart=1&frames=30&fps=0');
+  const result = await page.evaluate(() => window.vexshard.finished);
+  assert.equal(result.status, 0, result.message);
+  assert.ok(result.demo.startsWith('vexshard-demo 1'));
+  await page.close();
+});
+
+test('a new build\'s worker replaces the old one\'s cache', async () => {
+  const { folder, server: own } = await siteCopy();
+  const page = await browser.newPage();
+  await page.goto(own.url + 'index.html');
+  await workerInControl(page);
+  const cachesBefore = await page.evaluate(() => caches.keys());
+  assert.equal(cachesBefore.length, 1);
+  // A new build: a page file changes, and with it the worker's version.
+  const workerFile = path.join(folder, 'service-worker.js');
+  const old = fs.readFileSync(workerFile, 'utf8');
+  const version = old.match(/const version = '([0-9a-f]+)'/)[1];
+  assert.ok(cachesBefore[0].endsWith('@' + version));
+  fs.appendFileSync(path.join(folder, 'page.css'), '\n/* a new build */\n');
+  fs.writeFileSync(workerFile, old.replace(version, 'feedfacefeedface'));
+  await page.evaluate(async () => {
+    const registration = await navigator.serviceWorker.getRegistration();
+    await registration.update();
+  });
+  await waitFor(page, async () => {
+    const names = await caches.keys();
+    return names.length === 1 && names[0].endsWith('@feedfacefeedface');
+  }, 'the new cache alone');
+  await page.reload();
+  const css = await page.evaluate(async () => (await fetch('page.css')).text());
+  assert.match(css, /a new build/);
+  await page.close();
+  own.close();
+});
+
+test('a shared run\'s link replays to the native trace, byte for byte', async () => {
+  const demo = execFileSync('python3', [path.join(dataDir, '..', 'model', 'random_demo.py'), '23', '2500']);
+  fs.writeFileSync(path.join(work, 'shared.demo'), demo);
+  const page = await openPage('?replay=demos/shared.demo&frames=2500&fps=0&autostart=1');
+  const played = await page.evaluate(() => window.vexshard.finished);
+  assert.equal(played.status, 0, played.message);
+  assert.equal(await page.$eval('#share', (e) => e.disabled), false, 'Share run offered');
+  const link = await page.evaluate(() => window.vexshard.shareLink());
+  assert.ok(link.startsWith(server.url + 'index.html#demo=z1.'), link.slice(0, 80));
+  assert.ok(link.length < demo.length, 'the link is packed');
+  await page.close();
+
+  fs.writeFileSync(path.join(work, 'recorded.demo'), played.demo);
+  const nativeTrace = path.join(work, 'recorded.trace');
+  execFileSync(nativeVexshard, ['--headless', '--replay', path.join(work, 'recorded.demo'),
+    '--frames', '2500', '--trace', nativeTrace]);
+  const watcher = await openPage('?frames=2500&fps=0&trace=1' + link.slice(link.indexOf('#')));
+  await waitFor(watcher, () => window.vexshard.state === 'card', 'the card');
+  assert.match(await watcher.$eval('#card-text', (e) => e.textContent), /watch this run/i);
+  assert.equal(await watcher.$eval('#card-error', (e) => e.hidden), true);
+  await watcher.click('#card');
+  const result = await watcher.evaluate(() => window.vexshard.finished);
+  assert.equal(result.status, 0, result.message);
+  assert.ok(result.trace === fs.readFileSync(nativeTrace, 'utf8'), 'the traces differ');
+  assert.deepEqual(watcher.problems, []);
+  await watcher.close();
+});
+
+test('a link whose run does not decode says so on the card', async () => {
+  const packedText = async (page, text) => page.evaluate(async (t) => {
+    const stream = new Blob([t]).stream().pipeThrough(new CompressionStream('deflate-raw'));
+    const bytes = new Uint8Array(await new Response(stream).arrayBuffer());
+    return btoa(String.fromCharCode(...bytes)).replace(/\+/g, '-').replace(/\//g, '_').replace(/=+$/, '');
+  }, text);
+  const helper = await openPage();
+  const cases = [
+    ['nonsense', /not a link this page makes/],
+    ['z1.@@@@', /cut or changed/],
+    ['z1.AAAAAAAA', /cut or changed/],
+    ['z1.' + await packedText(helper, 'hello'), /link:1: expected "vexshard-demo 1"/],
+    ['z1.' + await packedText(helper, 'vexshard-demo 1\nclock 1\n1 zz\n'), /link:3: "zz" is not a hex byte/],
+  ];
+  await helper.close();
+  for (const [value, message] of cases) {
+    const page = await openPage('#demo=' + value);
+    await waitFor(page, () => window.vexshard.state === 'card' &&
+      !document.getElementById('card-error').hidden, 'the card with the problem: ' + value);
+    const error = await page.$eval('#card-error', (e) => e.textContent);
+    assert.match(error, /^This link's run cannot be replayed: /, value);
+    assert.match(error, message, value);
+    assert.match(await page.$eval('#card-text', (e) => e.textContent), /to start\./, value);
+    assert.deepEqual(page.problems, [], value);
+    await page.close();
+  }
+});
+
+const overlaps = (a, b) => a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+
+// The page's controls as rectangles in CSS pixels, those shown only.
+const controlRects = (page, selector) => page.evaluate((s) => [...document.querySelectorAll(s)]
+  .filter((e) => e.offsetParent !== null || getComputedStyle(e).position === 'fixed')
+  .map((e) => {
+    const r = e.getBoundingClientRect();
+    return { name: e.textContent.trim(), left: r.left, top: r.top, right: r.right, bottom: r.bottom };
+  }), selector);
+
+async function openPhone(width, height) {
+  const page = await browser.newPage();
+  await page.setViewport({ width, height, hasTouch: true, isMobile: true, deviceScaleFactor: 3 });
+  page.problems = [];
+  page.on('pageerror', (error) => page.problems.push(String(error)));
+  await page.goto(server.url + 'index.html');
+  await waitFor(page, () => window.vexshard.state === 'card', 'the start card');
+  return page;
+}
+
+test('phone layouts keep the status line and each control clear', async () => {
+  const layouts = [
+    { name: 'portrait', width: 390, height: 844, padsInMargins: false },
+    { name: 'landscape', width: 844, height: 390, padsInMargins: true },
+  ];
+  for (const layout of layouts) {
+    const page = await openPhone(layout.width, layout.height);
+    assert.match(await page.$eval('#card-text', (e) => e.textContent), /^Tap to start\.$/, layout.name);
+    assert.doesNotMatch(await page.$eval('#card', (e) => e.textContent), /Alt\+Enter|press any key/);
+    const pads = await controlRects(page, '#touch button');
+    const tools = await controlRects(page, '#toolbar > *');
+    const [cardRect] = await controlRects(page, '#card');
+    for (const control of [...pads, ...tools]) {
+      assert.ok(!overlaps(cardRect, control), `${layout.name}: the card covers ${control.name}`);
+    }
+    await page.tap('#card');
+    await waitForPlay(page);
+    const picture = await page.evaluate(() => window.vexshard.pictureRect());
+    const row = picture.height / 25;
+    // The status line: the score and lives in the top rows, the level in the bottom ones.
+    const statusRows = [
+      { left: picture.left, right: picture.right, top: picture.top, bottom: picture.top + 2 * row },
+      { left: picture.left, right: picture.right, top: picture.bottom - 3 * row, bottom: picture.bottom },
+    ];
+    const controls = [...await controlRects(page, '#touch button'), ...await controlRects(page, '#toolbar > *')];
+    assert.equal(controls.length, 10, layout.name);
+    for (const control of controls) {
+      for (const band of statusRows) {
+        assert.ok(!overlaps(control, band), `${layout.name}: ${control.name} covers the status line`);
+      }
+      assert.ok(control.left >= 0 && control.right <= layout.width && control.top >= 0 &&
+        control.bottom <= layout.height, `${layout.name}: ${control.name} is on the screen`);
+    }
+    for (let i = 0; i < controls.length; ++i) {
+      for (let j = i + 1; j < controls.length; ++j) {
+        assert.ok(!overlaps(controls[i], controls[j]),
+          `${layout.name}: ${controls[i].name} and ${controls[j].name} overlap`);
+      }
+    }
+    if (layout.padsInMargins) {
+      for (const pad of await controlRects(page, '#touch button')) {
+        assert.ok(pad.right <= picture.left || pad.left >= picture.right, `${pad.name} in a margin`);
+      }
+    }
+    const esc = controls.find((c) => c.name === 'Esc');
+    const thrust = controls.find((c) => c.name === 'Thrust');
+    assert.ok(Math.abs((esc.left + esc.right) / 2 - (thrust.left + thrust.right) / 2) > layout.width / 2,
+      `${layout.name}: Esc is across the screen from Thrust`);
+    assert.deepEqual(page.problems, []);
+    await page.close();
+  }
+});
+
+test('the touch Esc ends a game only when held', async () => {
+  const page = await openPhone(844, 390);
+  await page.tap('#card');
+  await waitForPlay(page);
+  const box = await (await page.$('#touch .esc')).boundingBox();
+  const [x, y] = [box.x + box.width / 2, box.y + box.height / 2];
+  await page.tap('#touch .esc');
+  await new Promise((resolve) => setTimeout(resolve, 1200));
+  assert.equal(await state(page), 'running', 'a tap on Esc leaves the game running');
+  await page.touchscreen.touchStart(x, y);
+  await new Promise((resolve) => setTimeout(resolve, 1000));
+  await page.touchscreen.touchEnd();
+  await waitFor(page, () => window.vexshard.state === 'farewell', 'the farewell after a held Esc');
+  await page.close();
+});
+
+test('during play the toolbar fades without pointer moves and comes back on one', async () => {
+  const page = await openPage();
+  await startByClick(page);
+  const opacity = () => page.$eval('#toolbar', (e) => Number(getComputedStyle(e).opacity));
+  await waitFor(page, () => Number(getComputedStyle(document.getElementById('toolbar')).opacity) === 0,
+    'the toolbar faded', 8000);
+  assert.equal(await page.$eval('#toolbar', (e) => getComputedStyle(e).pointerEvents), 'none');
+  await page.mouse.move(100, 100);
+  await page.mouse.move(120, 110);
+  await waitFor(page, () => Number(getComputedStyle(document.getElementById('toolbar')).opacity) > 0.5,
+    'the toolbar back');
+  assert.ok(await opacity() > 0.5);
+  await page.close();
+});

@@ -12,7 +12,8 @@ const puppeteer = createRequire(import.meta.url)('puppeteer-core');
 
 const types = {
   '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css',
-  '.wasm': 'application/wasm', '.png': 'image/png',
+  '.wasm': 'application/wasm', '.png': 'image/png', '.svg': 'image/svg+xml',
+  '.webmanifest': 'application/manifest+json',
 };
 
 // Serves root, and each extra prefix from its own folder; a random free port.

@@ -1,15 +1,20 @@
 // The browser build's figures for docs/performance.md: the site's transfer size (gzip), the
 // time from page load to the title's first picture, and seconds per frame of the spin demo's
-// replay (compare with vexshard-bench's BM_SpinReplayFrame). With --screenshot FILE, also a picture
-// of the page in play for the README.
-// Usage: node measure.mjs SITE_DIR DATA_DIR [--screenshot FILE]
+// replay (compare with vexshard-bench's BM_SpinReplayFrame), and a frame of a whole replay with
+// and without a trace, against the native program's with --native. With --screenshot FILE, also
+// a picture of the page in play for the README.
+// Usage: node measure.mjs SITE_DIR DATA_DIR [--native VEXSHARD] [--screenshot FILE]
+import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import zlib from 'node:zlib';
 import { startBrowser, startServer } from './browser_support.mjs';
 
-const [siteDir, dataDir, flag, screenshotPath] = process.argv.slice(2);
+const [siteDir, dataDir, ...rest] = process.argv.slice(2);
+const option = (name) => (rest.includes(name) ? rest[rest.indexOf(name) + 1] : null);
+const native = option('--native');
+const screenshotPath = option('--screenshot');
 const work = fs.mkdtempSync(path.join(os.tmpdir(), 'vexshard-measure-'));
 fs.copyFileSync(path.join(dataDir, 'demos', 'spin.demo'), path.join(work, 'spin.demo'));
 fs.copyFileSync(path.join(dataDir, 'demos', 'short.demo'), path.join(work, 'short.demo'));
@@ -51,7 +56,60 @@ for (let i = 0; i < 9; ++i) {
 console.log(`one frame of the spin demo: median ${(median(frames) * 1e6).toFixed(1)} us`);
 await page.close();
 
-if (flag === '--screenshot') {
+// A frame of a whole replay on virtual time (fps=0), as the page runs one: the frames, the
+// pictures shown between yields, and with trace=1 the trace written and handed back. The cost of
+// a frame is the difference between replays of 6500 and 500 frames of the spin demo, over the
+// 6000 frames between (the fastest of 7 runs of each), so the start of a page or a process
+// counts in neither. With --native
+// VEXSHARD, the same for `vexshard --headless --replay` (a release build, for a fair figure).
+const shortFrames = 500;
+const longFrames = 6500;
+
+async function pageReplaySeconds(frames, trace) {
+  const replay = await browser.newPage();
+  await replay.goto(server.url + `index.html?replay=demos/spin.demo&fps=0&frames=${frames}&trace=${trace}`);
+  const seconds = await replay.evaluate(async () => {
+    while (window.vexshard.state !== 'card') await new Promise((r) => setTimeout(r, 5));
+    const start = performance.now();
+    document.getElementById('card').click();
+    const result = await window.vexshard.finished;
+    if (result.status !== 0) throw new Error(result.message);
+    return (performance.now() - start) / 1000;
+  });
+  await replay.close();
+  return seconds;
+}
+
+function nativeReplaySeconds(frames, trace) {
+  const args = ['--headless', '--replay', path.join(work, 'spin.demo'), '--frames', String(frames)];
+  if (trace === '1') args.push('--trace', path.join(work, 'native.trace'));
+  const start = process.hrtime.bigint();
+  execFileSync(native, args);
+  return Number(process.hrtime.bigint() - start) / 1e9;
+}
+
+async function frameCost(replaySeconds, trace) {
+  const short = [];
+  const long = [];
+  for (let i = 0; i < 7; ++i) {
+    short.push(await replaySeconds(shortFrames, trace));
+    long.push(await replaySeconds(longFrames, trace));
+  }
+  // The fastest of each: on a shared machine the others' load only ever adds.
+  return (Math.min(...long) - Math.min(...short)) / (longFrames - shortFrames);
+}
+
+for (const trace of ['0', '1']) {
+  const page = await frameCost(pageReplaySeconds, trace);
+  let line = `a frame of a whole replay, trace=${trace}: page ${(page * 1e6).toFixed(1)} us`;
+  if (native) {
+    const nativeCost = await frameCost(nativeReplaySeconds, trace);
+    line += `, native ${(nativeCost * 1e6).toFixed(1)} us, page to native ${(page / nativeCost).toFixed(2)}`;
+  }
+  console.log(line);
+}
+
+if (screenshotPath) {
   const shot = await browser.newPage();
   await shot.setViewport({ width: 800, height: 600 });
   await shot.goto(server.url + 'index.html?replay=demos/short.demo&autostart=1');

@@ -6,6 +6,8 @@
   const speakerRate = 48000;
   const gameKeys = new Set(['ArrowLeft', 'ArrowRight', 'ArrowUp', 'Space', 'Escape']);
   const shortestTouchSeconds = 0.05; // a tap is held until the game has read it
+  const escHoldSeconds = 0.7; // the touch Esc ends a game only when held, never by a stray tap
+  const toolbarIdleSeconds = 3; // the toolbar leaves the picture after this long without a pointer
 
   const $ = (id) => document.getElementById(id);
   const canvas = $('screen');
@@ -15,6 +17,7 @@
   const saveButton = $('save');
   const muteButton = $('mute');
   const loadLabel = $('load');
+  const shareButton = $('share');
 
   // The replay hook.
   const params = new URLSearchParams(location.search);
@@ -28,7 +31,9 @@
 
   let resolveFinished;
   const vexshard = {
+    // The first run's result; `result` holds the last finished run's.
     finished: new Promise((resolve) => { resolveFinished = resolve; }),
+    result: null,
     audio: { count: 0, peak: 0 },
     // performance.now() when a run first showed a picture (the title).
     firstPictureMs: null,
@@ -45,6 +50,10 @@
     // drawn), and keyDown, the timeStamp of the first keydown that frame was the first to
     // read, so shown - keyDown is the key's latency. The last frames of this run or the last.
     timing: () => timingRecords.map((record) => ({ ...record })),
+    // The picture's rectangle in CSS pixels (null before the first picture).
+    pictureRect,
+    // A promise of a link to this page that replays the last run (null before one).
+    shareLink: () => (lastDemo ? shareLinkFor(new TextEncoder().encode(lastDemo)) : Promise.resolve(null)),
   };
   window.vexshard = vexshard;
 
@@ -62,8 +71,30 @@
       engine._free(pointer);
     }
   }
-  let demoText = '';
+  // Bytes copied into the engine's memory for as long as use() runs (no NUL is added).
+  function withBytes(bytes, use) {
+    const pointer = engine._malloc(Math.max(1, bytes.length));
+    try {
+      engine.HEAPU8.set(bytes, pointer);
+      return use(pointer);
+    } finally {
+      engine._free(pointer);
+    }
+  }
+
+  // A demo's bytes as the engine would take them: a file beyond the cap is cut one byte past
+  // it, which is enough for the native message.
+  const demoCut = (bytes) => bytes.subarray(0, engine._vexDemoByteLimit() + 1);
+
+  // The native reader's verdict: '' when the demo would replay, else its message.
+  function demoVerdict(bytes, name) {
+    return withBytes(bytes, (pointer) => withText(name, (text) =>
+      engine.UTF8ToString(engine._vexDemoVerdict(pointer, bytes.length, text))));
+  }
+
+  let demoBytes = null; // the demo the card offers (a Uint8Array), or null to play
   let demoName = '';
+  let demoFile = ''; // the demo's name in the engine's messages
   let lastDemo = '';
   let muted = false;
   let started = false;
@@ -131,6 +162,17 @@
     timingRecords.push(record);
     const over = timingRecords.length - mostTimingRecords;
     if (over > 0) timingRecords.splice(0, over);
+  }
+
+  // Where the last picture lies on the page, in CSS pixels.
+  function pictureRect() {
+    if (!lastLayout) return null;
+    const [, , x, y, w, h] = lastLayout;
+    const box = canvas.getBoundingClientRect();
+    const scale = box.width / canvas.width;
+    const left = box.left + x * scale;
+    const top = box.top + y * scale;
+    return { left, top, width: w * scale, height: h * scale, right: left + w * scale, bottom: top + h * scale };
   }
 
   // ---- The audio path.
@@ -207,8 +249,9 @@
 
   function offerStart() {
     vexshard.state = 'card';
-    const what = demoText ? 'watch the demo ' + demoName : (started ? 'start a new game' : 'start');
-    showCard('Click or press any key to ' + what + '.');
+    let what = started ? 'start a new game' : 'start';
+    if (demoBytes) what = demoName === 'this run' ? 'watch this run' : 'watch the demo ' + demoName;
+    showCard((touchMode ? 'Tap to ' : 'Click or press any key to ') + what + '.');
   }
 
   function toggleFullscreen() {
@@ -240,12 +283,113 @@
     setTimeout(() => URL.revokeObjectURL(link.href), 1000);
   }
 
+  // A file that is no demo is refused at once; the card's offer and the last game's demo stay.
   function takeDemo(file) {
-    if (!file || vexshard.state === 'running' || vexshard.state === 'farewell') return;
-    file.text().then((text) => {
-      demoText = text;
+    if (!file || vexshard.state !== 'card') return;
+    file.slice(0, engine._vexDemoByteLimit() + 1).arrayBuffer().then((buffer) => {
+      if (vexshard.state !== 'card') return;
+      const bytes = new Uint8Array(buffer);
+      const verdict = demoVerdict(bytes, file.name);
+      if (verdict) {
+        showError(verdict);
+        return;
+      }
+      demoBytes = bytes;
       demoName = file.name;
+      demoFile = file.name;
       offerStart();
+    });
+  }
+
+  // ---- Shared runs: the demo in the link's fragment, which no request carries to a server.
+  // The format tag names the packing: deflate-raw, then base64url.
+  const shareTag = 'z1.';
+
+  async function packed(bytes, format, compress) {
+    const stream = new Blob([bytes]).stream()
+      .pipeThrough(compress ? new CompressionStream(format) : new DecompressionStream(format));
+    // Unpacking stops one byte past the demo cap, which is enough for the native message.
+    const limit = compress ? Infinity : engine._vexDemoByteLimit() + 1;
+    const chunks = [];
+    let size = 0;
+    const reader = stream.getReader();
+    while (size < limit) {
+      const { done, value } = await reader.read();
+      if (done) break;
+      chunks.push(value);
+      size += value.length;
+    }
+    reader.cancel().catch(() => {});
+    const out = new Uint8Array(size);
+    let at = 0;
+    for (const chunk of chunks) {
+      out.set(chunk, at);
+      at += chunk.length;
+    }
+    return out.subarray(0, Math.min(size, limit));
+  }
+
+  async function shareLinkFor(bytes) {
+    const deflated = await packed(bytes, 'deflate-raw', true);
+    let binary = '';
+    for (let i = 0; i < deflated.length; i += 0x8000) {
+      binary += String.fromCharCode.apply(null, deflated.subarray(i, i + 0x8000));
+    }
+    const text = btoa(binary).replace(/\+/g, '-').replace(/\//g, '_').replace(/=+$/, '');
+    return location.origin + location.pathname + '#demo=' + shareTag + text;
+  }
+
+  // The demo of a #demo= fragment; throws with what is wrong with the link.
+  async function sharedDemo(value) {
+    if (!value.startsWith(shareTag)) throw new Error('not a link this page makes');
+    const text = value.slice(shareTag.length);
+    if (!/^[A-Za-z0-9_-]*$/.test(text) || text.length % 4 === 1) throw new Error('the link is cut or changed');
+    const binary = atob(text.replace(/-/g, '+').replace(/_/g, '/'));
+    const bytes = Uint8Array.from(binary, (c) => c.charCodeAt(0));
+    try {
+      return await packed(bytes, 'deflate-raw', false);
+    } catch (error) {
+      throw new Error('the link is cut or changed');
+    }
+  }
+
+  // Offers the run of the page's #demo= fragment, or says on the card why it cannot.
+  async function takeSharedRun() {
+    const value = new URLSearchParams(location.hash.slice(1)).get('demo');
+    shareProblem = '';
+    if (value === null || hook.replay) return;
+    let verdict;
+    try {
+      const bytes = await sharedDemo(value);
+      verdict = demoVerdict(bytes, 'link');
+      if (!verdict) {
+        demoBytes = bytes;
+        demoName = 'this run';
+        demoFile = 'link';
+        return;
+      }
+    } catch (error) {
+      verdict = error.message;
+    }
+    demoBytes = null;
+    shareProblem = 'This link\'s run cannot be replayed: ' + verdict;
+  }
+  let shareProblem = '';
+  window.addEventListener('hashchange', () => {
+    if (vexshard.state !== 'card') return;
+    takeSharedRun().then(() => {
+      offerStart();
+      if (shareProblem) showError(shareProblem);
+    });
+  });
+
+  function shareRun() {
+    shareLinkFor(new TextEncoder().encode(lastDemo)).then((link) => {
+      const anchor = $('share-link');
+      anchor.href = link;
+      anchor.textContent = 'Link to this run' + (navigator.clipboard ? ' (copied)' : '');
+      $('card-share').hidden = false;
+      if (navigator.clipboard) navigator.clipboard.writeText(link).catch(() => {});
     });
   }
 
@@ -257,16 +401,43 @@
     timingRecords = [];
     unreadKeyDowns = [];
     started = true;
+    wakeToolbar();
     card.hidden = true;
     saveButton.disabled = true;
+    shareButton.disabled = true;
+    $('card-share').hidden = true;
     loadLabel.classList.add('disabled');
     const frames = hook.frames === null ? -1 : Number(hook.frames);
     const fps = hook.fps === null ? 60 : Number(hook.fps);
     const holdsFarewell = !(hook.replay || hook.frames !== null);
-    engine.ccall('vexRun', 'number',
-      ['string', 'number', 'number', 'number', 'number', 'number'],
-      [demoText, frames, fps, hook.trace ? 1 : 0, muted ? 1 : 0, holdsFarewell ? 1 : 0],
-      { async: true });
+    // The demo and its name stay in the engine's memory until the run is over.
+    const bytes = demoBytes ? demoCut(demoBytes) : new Uint8Array(0);
+    const demoPointer = engine._malloc(Math.max(1, bytes.length));
+    engine.HEAPU8.set(bytes, demoPointer);
+    const nameSize = engine.lengthBytesUTF8(demoFile) + 1;
+    const namePointer = engine._malloc(nameSize);
+    engine.stringToUTF8(demoFile, namePointer, nameSize);
+    const release = () => {
+      engine._free(demoPointer);
+      engine._free(namePointer);
+    };
+    let running;
+    try {
+      running = Promise.resolve(engine.ccall('vexRun', 'number',
+        ['number', 'number', 'number', 'number', 'number', 'number', 'number', 'number'],
+        [demoPointer, demoBytes ? bytes.length : -1, namePointer, frames, fps, hook.trace ? 1 : 0,
+          muted ? 1 : 0, holdsFarewell ? 1 : 0],
+        { async: true }));
+    } catch (error) {
+      running = Promise.reject(error);
+    }
+    running.then(release, (error) => {
+      release();
+      // A trap ends the run without its farewell: the page says so rather than stay running.
+      if (vexshard.state === 'running' || vexshard.state === 'farewell') {
+        runEnded(1, 'the engine stopped: ' + String(error.message || error), '', '');
+      }
+    });
   }
 
   function farewellHeld() {
@@ -277,16 +448,18 @@
     releaseHeldKeys();
     let trace = null;
     if (tracePath) {
-      trace = engine.FS.readFile(tracePath, { encoding: 'utf8' });
+      trace = readWholeText(tracePath);
       engine.FS.unlink(tracePath);
     }
-    lastDemo = demo;
-    saveButton.disabled = demo === '';
+    if (demo !== '') lastDemo = demo;
+    saveButton.disabled = lastDemo === '';
+    shareButton.disabled = lastDemo === '';
     loadLabel.classList.remove('disabled');
-    demoText = '';
+    demoBytes = null;
     const result = { status, message, trace, demo, audio: { ...vexshard.audio } };
-    resolveFinished(result);
-    vexshard.finished = new Promise((resolve) => { resolveFinished = resolve; });
+    vexshard.result = result;
+    toolbar.classList.remove('faded');
+    resolveFinished(result); // only the first run's settles it
     vexshard.state = 'card';
     showCard('Click or press any key to start a new game.', message);
   }
@@ -350,7 +523,16 @@
   // ---- Touch: each finger holds its own button, so turning and firing go together.
   const touchPad = $('touch');
 
-  function showTouchPad() { touchPad.hidden = false; }
+  // A touch player gets the pads, and a card that speaks of taps.
+  let touchMode = false;
+  function showTouchPad() {
+    if (touchMode) return;
+    touchMode = true;
+    touchPad.hidden = false;
+    document.documentElement.classList.add('touch');
+    $('card-keys').textContent = '\u25c0 \u25b6 turn, Thrust and Fire. Hold Esc to end a game.';
+    if (vexshard.state === 'card') cardText.textContent = cardText.textContent.replace(/^Click or press any key to /, 'Tap to ');
+  }
   if (window.matchMedia('(pointer: coarse)').matches || navigator.maxTouchPoints > 0) showTouchPad();
   window.addEventListener('touchstart', showTouchPad, { passive: true });
 
@@ -358,9 +540,20 @@
     event.preventDefault();
     const button = event.currentTarget;
     for (const touch of event.changedTouches) {
-      touches.set(touch.identifier, { button, since: performance.now() });
+      const held = { button, since: performance.now(), timer: null };
+      touches.set(touch.identifier, held);
       button.classList.add('held');
-      if (vexshard.state === 'running' && !heldKeys.has(button.dataset.code)) {
+      if (vexshard.state === 'running' && button.dataset.hold !== undefined) {
+        button.classList.add('arming');
+        held.timer = setTimeout(() => {
+          held.timer = null;
+          button.classList.remove('arming');
+          if (touches.get(touch.identifier) !== held || heldKeys.has(button.dataset.code)) return;
+          held.since = performance.now();
+          heldKeys.add(button.dataset.code);
+          sendKey(button.dataset.code, true);
+        }, escHoldSeconds * 1000);
+      } else if (vexshard.state === 'running' && !heldKeys.has(button.dataset.code)) {
         heldKeys.add(button.dataset.code);
         sendKey(button.dataset.code, true);
       } else if (vexshard.state === 'card') {
@@ -377,6 +570,8 @@
       const held = touches.get(touch.identifier);
       if (!held) continue;
       touches.delete(touch.identifier);
+      if (held.timer !== null) clearTimeout(held.timer);
+      held.button.classList.remove('arming');
       const code = held.button.dataset.code;
       const stillHeld = [...touches.values()].some((t) => t.button === held.button);
       if (stillHeld) continue;
@@ -394,6 +589,20 @@
     button.addEventListener('touchcancel', releaseTouch);
   }
 
+  // ---- The toolbar leaves the picture during play until the pointer moves or a finger taps.
+  const toolbar = $('toolbar');
+  let toolbarTimer = null;
+  function wakeToolbar() {
+    toolbar.classList.remove('faded');
+    clearTimeout(toolbarTimer);
+    toolbarTimer = setTimeout(() => {
+      if (vexshard.state === 'running') toolbar.classList.add('faded');
+    }, toolbarIdleSeconds * 1000);
+  }
+  for (const type of ['pointermove', 'pointerdown', 'touchstart']) {
+    window.addEventListener(type, wakeToolbar, { passive: true });
+  }
+
   // ---- Clicks, buttons, files.
   card.addEventListener('click', () => startRun(true));
   canvas.addEventListener('click', () => {
@@ -403,6 +612,7 @@
   $('fullscreen').addEventListener('click', toggleFullscreen);
   muteButton.addEventListener('click', toggleMute);
   saveButton.addEventListener('click', saveDemo);
+  shareButton.addEventListener('click', shareRun);
   $('load-file').addEventListener('change', (event) => {
     takeDemo(event.target.files[0]);
     event.target.value = '';
@@ -423,13 +633,29 @@
   function badParameter(name, value) {
     const message = 'bad value for ' + name + ': ' + JSON.stringify(value);
     showCard('The page cannot start.', message);
-    resolveFinished({ status: 2, message, trace: null, demo: '', audio: { ...vexshard.audio } });
+    vexshard.result = { status: 2, message, trace: null, demo: '', audio: { ...vexshard.audio } };
+    resolveFinished(vexshard.result);
+  }
+
+  // A demo to replay must come from this page's own site, by a relative path: no scheme (no
+  // data: or other origins), nothing protocol-relative or rooted, no backslashes, which URLs
+  // read as slashes.
+  function sameSitePath(value) {
+    if (/^[a-zA-Z][a-zA-Z0-9+.-]*:/.test(value) || /^[/\\]/.test(value) || value.includes('\\')) {
+      return false;
+    }
+    try {
+      return new URL(value, location.href).origin === location.origin;
+    } catch (error) {
+      return false;
+    }
   }
 
   function checkParameters() {
     const whole = /^(0|[1-9][0-9]{0,8})$/;
     if (hook.frames !== null && !whole.test(hook.frames)) return badParameter('frames', hook.frames);
     if (hook.fps !== null && !whole.test(hook.fps)) return badParameter('fps', hook.fps);
+    if (hook.replay !== null && !sameSitePath(hook.replay)) return badParameter('replay', hook.replay);
     return true;
   }
 
@@ -444,16 +670,39 @@
     runEnded,
   };
 
+  // A file of the module's as text, decoded where it lies rather than copied out first.
+  function readWholeText(path) {
+    const node = engine.FS.lookupPath(path).node;
+    if (node.contents instanceof Uint8Array && typeof node.usedBytes === 'number') {
+      return new TextDecoder().decode(node.contents.subarray(0, node.usedBytes));
+    }
+    return engine.FS.readFile(path, { encoding: 'utf8' });
+  }
+
+  // The module's in-memory files grow by an eighth past 1 MiB, so a trace of tens of MiB is
+  // copied about eight times over while written; doubling copies it about twice.
+  function growFilesByDoubling(fs) {
+    const memfs = fs.root && fs.root.mount && fs.root.mount.type;
+    if (!memfs || typeof memfs.expandFileStorage !== 'function') return;
+    const expand = memfs.expandFileStorage;
+    memfs.expandFileStorage = (node, capacity) => {
+      const held = node.contents ? node.contents.length : 0;
+      return expand.call(memfs, node, capacity > held ? Math.max(capacity, held * 2) : capacity);
+    };
+  }
+
   async function boot() {
     if (!checkParameters()) return;
     try {
       engine = await createVexshardModule();
       engine.vexPage = pageHooks;
+      growFilesByDoubling(engine.FS);
       if (hook.replay) {
         const response = await fetch(hook.replay);
         if (!response.ok) throw new Error(hook.replay + ': cannot be read (' + response.status + ')');
-        demoText = await response.text();
+        demoBytes = new Uint8Array(await response.arrayBuffer());
         demoName = hook.replay;
+        demoFile = 'demo';
       }
     } catch (error) {
       showCard('The page cannot start.', String(error.message || error));
@@ -461,9 +710,15 @@
       resolveFinished({ status: 1, message: String(error), trace: null, demo: '', audio });
       return;
     }
+    await takeSharedRun();
     offerStart();
+    if (shareProblem) showError(shareProblem);
     if (hook.autostart) startRun(false);
   }
 
   boot();
+  // Installable and offline: the worker caches the site (not on a file: page, which has none).
+  if ('serviceWorker' in navigator && location.protocol.startsWith('http')) {
+    navigator.serviceWorker.register('service-worker.js').catch(() => {});
+  }
 })();
