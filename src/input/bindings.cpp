@@ -1,11 +1,6 @@
-#include "sdl/input_binding.h"
-
-#include <SDL.h>
+#include "input/bindings.h"
 
 #include <algorithm>
-#include <cctype>
-
-#include "platform/quoted_text.h"
 
 namespace vex {
 namespace {
@@ -30,14 +25,6 @@ constexpr std::array<ActionInfo, actionCount> actions{{
     {Action::fastForward, "fast-forward", 0,  "Tab",                        ""},
 }};
 // clang-format on
-
-bool startsWithWord(std::string_view text, std::string_view word) {
-  if (text.size() <= word.size()) return false;
-  for (std::size_t i = 0; i < word.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(text[i])) != word[i]) return false;
-  }
-  return true;
-}
 
 bool isViewerKey(Action action) { return action == Action::step || action == Action::fastForward; }
 
@@ -76,79 +63,6 @@ std::optional<BindingClash> clashAmong(const std::array<std::vector<Input>, acti
 const std::array<ActionInfo, actionCount>& actionTable() { return actions; }
 
 const ActionInfo& actionInfo(Action action) { return actions[static_cast<std::size_t>(action)]; }
-
-std::optional<Action> actionNamed(std::string_view name) {
-  for (const ActionInfo& info : actions) {
-    if (info.name == name) return info.action;
-  }
-  return std::nullopt;
-}
-
-std::optional<KeyInput> parseKeyInput(std::string_view text, std::string* problem) {
-  KeyInput input;
-  std::string_view rest = text;
-  // A lone "+" or "Keypad +" is a key name, not a modifier.
-  for (bool more = true; more;) {
-    more = false;
-    for (auto [word, flag] : {std::pair{"ctrl+", &input.ctrl}, std::pair{"alt+", &input.alt},
-                              std::pair{"shift+", &input.shift}}) {
-      if (startsWithWord(rest, word)) {
-        *flag = true;
-        rest.remove_prefix(std::string_view(word).size());
-        more = true;
-      }
-    }
-  }
-  const std::string name(rest);
-  // SDL would read a name only up to a NUL byte, taking "Left\0x" for Left.
-  const bool whole = name.find('\0') == std::string::npos;
-  const SDL_Scancode code = whole ? SDL_GetScancodeFromName(name.c_str()) : SDL_SCANCODE_UNKNOWN;
-  if (code == SDL_SCANCODE_UNKNOWN) {
-    *problem = shortQuotedText(text) + " is not a key name";
-    return std::nullopt;
-  }
-  input.scancode = static_cast<int>(code);
-  return input;
-}
-
-std::optional<PadInput> parsePadInput(std::string_view text, std::string* problem) {
-  std::string name(text);
-  int direction = 1;
-  // SDL would read a leading sign as part of an axis name and drop it.
-  if (!name.empty() && (name.front() == '+' || name.front() == '-')) name.clear();
-  if (name.find('\0') != std::string::npos) name.clear();  // SDL would stop reading there
-  if (!name.empty() && (name.back() == '+' || name.back() == '-')) {
-    direction = name.back() == '+' ? 1 : -1;
-    name.pop_back();
-  }
-  const SDL_GameControllerAxis axis = SDL_GameControllerGetAxisFromString(name.c_str());
-  if (axis != SDL_CONTROLLER_AXIS_INVALID) {
-    return PadInput{PadInput::Kind::axis, static_cast<int>(axis), direction};
-  }
-  const SDL_GameControllerButton button = SDL_GameControllerGetButtonFromString(name.c_str());
-  if (button != SDL_CONTROLLER_BUTTON_INVALID && name.size() == text.size()) {
-    return PadInput{PadInput::Kind::button, static_cast<int>(button), 1};
-  }
-  *problem = shortQuotedText(text) + " is not a gamepad button or axis";
-  return std::nullopt;
-}
-
-std::string keyInputName(const KeyInput& input) {
-  std::string name;
-  if (input.ctrl) name += "Ctrl+";
-  if (input.alt) name += "Alt+";
-  if (input.shift) name += "Shift+";
-  return name + SDL_GetScancodeName(static_cast<SDL_Scancode>(input.scancode));
-}
-
-std::string padInputName(const PadInput& input) {
-  if (input.kind == PadInput::Kind::button) {
-    return SDL_GameControllerGetStringForButton(static_cast<SDL_GameControllerButton>(input.index));
-  }
-  return std::string(
-             SDL_GameControllerGetStringForAxis(static_cast<SDL_GameControllerAxis>(input.index))) +
-         (input.direction > 0 ? "+" : "-");
-}
 
 std::vector<std::string> splitDefaultNames(std::string_view names) {
   std::vector<std::string> out;

@@ -1,5 +1,5 @@
-// What the player's inputs do: the game's five keys and the program's own commands, bound to
-// keyboard keys (by SDL scancode name) and to gamepad buttons and stick or trigger directions.
+// What the player's inputs do, for every frontend: the game's five keys and the port's own
+// actions, bound to keyboard keys and to gamepad buttons and stick or trigger directions.
 #pragma once
 
 #include <array>
@@ -10,7 +10,8 @@
 #include <string_view>
 #include <vector>
 
-#include "devices/scancode_map.h"
+#include "input/input_names.h"
+#include "input/scancode_map.h"
 
 namespace vex {
 
@@ -31,24 +32,6 @@ enum class Action : std::uint8_t {
 };
 inline constexpr std::size_t actionCount = 13;
 
-// A keyboard key by its position, with the modifiers that must be held with it.
-struct KeyInput {
-  int scancode = 0;  // SDL scancode (the USB HID usage number)
-  bool ctrl = false;
-  bool alt = false;
-  bool shift = false;
-  bool operator==(const KeyInput&) const = default;
-};
-
-// A gamepad button, or one direction of a stick axis or a trigger.
-struct PadInput {
-  enum class Kind : std::uint8_t { button, axis };
-  Kind kind = Kind::button;
-  int index = 0;      // SDL_GameControllerButton or SDL_GameControllerAxis
-  int direction = 1;  // axes: +1 or -1
-  bool operator==(const PadInput&) const = default;
-};
-
 struct InputBindings {
   std::array<std::vector<KeyInput>, actionCount> keys;
   std::array<std::vector<PadInput>, actionCount> pad;
@@ -58,21 +41,13 @@ struct InputBindings {
 struct ActionInfo {
   Action action;
   std::string_view name;         // as the settings file names it
-  int gameKeyUsage;              // the game's key whose set-1 bytes it sends; 0: a command
+  int gameKeyUsage;              // the game's key whose set-1 bytes it sends; 0: a port action
   std::string_view defaultKeys;  // binding names, comma-separated
   std::string_view defaultPad;
 };
 
 const std::array<ActionInfo, actionCount>& actionTable();
 const ActionInfo& actionInfo(Action action);
-std::optional<Action> actionNamed(std::string_view name);
-
-// "Ctrl+F8", "Keypad 4", "Left": nullopt with *problem set for a name SDL does not know.
-std::optional<KeyInput> parseKeyInput(std::string_view text, std::string* problem);
-// "a", "start", "dpleft", "leftx-", "righttrigger".
-std::optional<PadInput> parsePadInput(std::string_view text, std::string* problem);
-std::string keyInputName(const KeyInput& input);
-std::string padInputName(const PadInput& input);
 
 // The names of a comma-separated default list, one by one.
 std::vector<std::string> splitDefaultNames(std::string_view names);
@@ -90,7 +65,7 @@ struct BindingClash {
 std::optional<BindingClash> findBindingClash(const InputBindings& bindings);
 
 // What the game hears when the action is pressed or released: the original key's set-1 bytes;
-// nothing for the program's own commands.
+// nothing for the port's own actions.
 Set1Bytes actionBytes(Action action, bool pressed);
 
 }  // namespace vex

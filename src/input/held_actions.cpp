@@ -1,4 +1,4 @@
-#include "sdl/held_actions.h"
+#include "input/held_actions.h"
 
 namespace vex {
 

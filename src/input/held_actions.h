@@ -7,7 +7,7 @@
 #include <set>
 #include <vector>
 
-#include "sdl/input_binding.h"
+#include "input/bindings.h"
 
 namespace vex {
 

@@ -1,4 +1,4 @@
-#include "devices/scancode_map.h"
+#include "input/scancode_map.h"
 
 namespace vex {
 namespace {

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "platform/display/display.h"
-#include "sdl/input_binding.h"
+#include "input/bindings.h"
 
 namespace vex {
 

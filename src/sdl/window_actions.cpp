@@ -1,15 +1,8 @@
 #include "sdl/window_actions.h"
 
-#include <span>
-
 namespace vex {
 
-void ActionsToListener::act(Action action, bool pressed) {
-  if (actionInfo(action).gameKeyUsage != 0) {
-    const Set1Bytes bytes = actionBytes(action, pressed);
-    listener_.keyBytes(std::span(bytes.bytes.data(), static_cast<std::size_t>(bytes.count)));
-    return;
-  }
+void ActionsToListener::portAction(Action action, bool pressed) {
   if (action == Action::fullscreen) {
     if (pressed) toggleFullscreen_();
   } else if (action == Action::screenshot) {

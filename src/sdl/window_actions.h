@@ -1,30 +1,28 @@
 // The bound inputs' actions as the window's listener hears them: the game's keys as the bytes
-// of the original keys, the window's own commands as calls.
+// of the original keys, the window's own actions as calls.
 #pragma once
 
 #include <functional>
 #include <utility>
 
-#include "sdl/input_mapper.h"
+#include "input/port_listener.h"
 #include "sdl/sdl_window.h"
 
 namespace vex {
 
-class ActionsToListener : public ActionListener {
+class ActionsToListener : public PortListener {
  public:
   ActionsToListener(WindowListener& listener, std::function<void()> toggleFullscreen)
       : listener_(listener), toggleFullscreen_(std::move(toggleFullscreen)) {}
 
-  void actionPressed(Action action) override { act(action, true); }
-  void actionReleased(Action action) override { act(action, false); }
+  void gameKeyBytes(std::span<const std::uint8_t> bytes) override { listener_.keyBytes(bytes); }
+  void portAction(Action action, bool pressed) override;
   void gamepadChanged(const std::string& name, bool connected) override {
     listener_.gamepadChanged(name, connected);
   }
   void anyKeyPressed() override { listener_.anyKeyPressed(); }
 
  private:
-  void act(Action action, bool pressed);
-
   WindowListener& listener_;
   std::function<void()> toggleFullscreen_;
 };

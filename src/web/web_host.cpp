@@ -8,17 +8,19 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "devices/scancode_map.h"
 #include "devices/window_geometry.h"
 #include "frontend/frame_schedule.h"
 #include "frontend/demo.h"
 #include "frontend/harness.h"
 #include "frontend/replay_timing.h"
 #include "frontend/whole_file.h"
+#include "input/port_listener.h"
+#include "input/scancode_map.h"
 #include "loop/run_game.h"
 #include "output/screenshot.h"
 #include "platform/clock/clock_reading.h"
@@ -69,6 +71,29 @@ struct PageInput {
   bool proceed = false;
 };
 PageInput pageInput;
+// The page's keys go through the bindings, as the window's do, so the game hears only bound
+// keys; the page's own actions are bound there too, for the page to take up.
+class PageKeys : public PortListener {
+ public:
+  void gameKeyBytes(std::span<const std::uint8_t> bytes) override {
+    pageInput.keyBytes.insert(pageInput.keyBytes.end(), bytes.begin(), bytes.end());
+  }
+  void portAction(Action, bool) override {}
+
+  void key(std::string_view webCode, bool pressed, KeyModifiers modifiers) {
+    const Set1Key* key = findSet1KeyByWebCode(webCode);
+    if (key == nullptr) return;
+    if (pressed) {
+      router_.keyDown(key->hidUsage, modifiers, *this);
+    } else {
+      router_.keyUp(key->hidUsage, *this);
+    }
+  }
+
+ private:
+  InputRouter router_{defaultBindings()};
+};
+PageKeys pageKeys;
 // The running program's screen and harness, for the page's vexScreenText() and vexFramesRun().
 const Display* runningDisplay = nullptr;
 const Harness* runningHarness = nullptr;
@@ -343,11 +368,10 @@ EMSCRIPTEN_KEEPALIVE const char* vexDemoVerdict(const char* demoBytes, int demoS
 // the native message without being copied whole.
 EMSCRIPTEN_KEEPALIVE double vexDemoByteLimit() { return static_cast<double>(vex::maxInputFileBytes); }
 
-// A key went down or up; webCode is its KeyboardEvent.code.
-EMSCRIPTEN_KEEPALIVE void vexKey(const char* webCode, int pressed) {
-  const vex::Set1Bytes bytes = vex::set1Bytes(vex::findSet1KeyByWebCode(webCode), pressed != 0);
-  for (int i = 0; i < bytes.count; ++i)
-    vex::pageInput.keyBytes.push_back(bytes.bytes[static_cast<std::size_t>(i)]);
+// A key went down or up; webCode is its KeyboardEvent.code, modifiers Ctrl 1, Alt 2, Shift 4.
+EMSCRIPTEN_KEEPALIVE void vexKey(const char* webCode, int pressed, int modifiers) {
+  vex::pageKeys.key(webCode, pressed != 0,
+                    {(modifiers & 1) != 0, (modifiers & 2) != 0, (modifiers & 4) != 0});
 }
 
 EMSCRIPTEN_KEEPALIVE void vexToggleMute() { vex::pageInput.muteToggled = true; }

@@ -169,6 +169,21 @@ test('held keys turn the ship and fire, nothing scrolls, Esc gives the farewell'
   await page.close();
 });
 
+// The game hears only bound keys: an unbound key's make code would cover the held Esc's.
+test('Esc held with an unbound key (A) pressed right after it still ends the game', async () => {
+  const page = await openPage();
+  await startByClick(page);
+  await waitForPlay(page);
+  await page.keyboard.down('Escape');
+  await page.keyboard.down('KeyA');
+  await new Promise((resolve) => setTimeout(resolve, 300));
+  await page.keyboard.up('KeyA');
+  await page.keyboard.up('Escape');
+  await waitFor(page, () => window.vexshard.state === 'farewell', 'the farewell');
+  assert.deepEqual(page.problems, []);
+  await page.close();
+});
+
 test('play runs 60 frames a second of real time, with no drift', async () => {
   const page = await openPage();
   await startByClick(page);

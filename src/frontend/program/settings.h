@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "frontend/options.h"
-#include "sdl/input_binding.h"
+#include "input/bindings.h"
 
 namespace vex {
 

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "frontend/play_control.h"
-#include "sdl/input_binding.h"
+#include "input/bindings.h"
 
 namespace vex {
 

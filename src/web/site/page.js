@@ -468,8 +468,10 @@
   const heldKeys = new Set();
   const touches = new Map(); // touch identifier -> { button, since }
 
-  function sendKey(code, pressed) {
-    withText(code, (text) => engine._vexKey(text, pressed ? 1 : 0));
+  // The engine's bindings decide what the game hears; the modifiers pick bindings such as Ctrl+F8.
+  function sendKey(code, pressed, event) {
+    const modifiers = event ? (event.ctrlKey ? 1 : 0) | (event.altKey ? 2 : 0) | (event.shiftKey ? 4 : 0) : 0;
+    withText(code, (text) => engine._vexKey(text, pressed ? 1 : 0, modifiers));
   }
 
   function releaseHeldKeys() {
@@ -503,7 +505,7 @@
       if (!event.repeat) engine._vexProceed();
     } else if (vexshard.state === 'running' && !event.repeat && !heldKeys.has(event.code)) {
       heldKeys.add(event.code);
-      sendKey(event.code, true);
+      sendKey(event.code, true, event);
       if (gameKeys.has(event.code)) {
         unreadKeyDowns.push({ timeStamp: event.timeStamp, handled: performance.now() });
       }
