@@ -43,12 +43,12 @@ std::optional<BindingClash> clashAmong(const std::array<std::vector<Input>, acti
   for (std::size_t a = 0; a < actionCount; ++a) {
     const auto first = static_cast<Action>(a);
     for (auto input = lists[a].begin(); input != lists[a].end(); ++input) {
-      if (std::ranges::find(input + 1, lists[a].end(), *input) != lists[a].end()) {
+      if (std::find(input + 1, lists[a].end(), *input) != lists[a].end()) {
         return BindingClash{first, first, false, nameOf(*input)};
       }
       for (std::size_t b = a + 1; b < actionCount; ++b) {
         const auto second = static_cast<Action>(b);
-        if (mayShare(first, second) || std::ranges::find(lists[b], *input) == lists[b].end()) {
+        if (mayShare(first, second) || std::find(lists[b].begin(), lists[b].end(), *input) == lists[b].end()) {
           continue;
         }
         return BindingClash{first, second, false, nameOf(*input)};

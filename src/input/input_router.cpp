@@ -39,7 +39,7 @@ bool isModifierKey(int scancode) {
 
 // The port's own keys (fullscreen, pause, ...) are not "any key" for the game.
 bool isAnyKey(const std::vector<Action>& actions) {
-  return actions.empty() || std::ranges::any_of(actions, [](Action action) {
+  return actions.empty() || std::any_of(actions.begin(), actions.end(), [](Action action) {
            return actionInfo(action).gameKeyUsage != 0;
          });
 }
@@ -87,10 +87,8 @@ void InputRouter::padButton(int pad, int button, bool down, ActionListener& list
 std::vector<Action> InputRouter::buttonActions(const PadInput& input) const {
   std::vector<Action> actions;
   for (const ActionInfo& info : actionTable()) {
-    if (std::ranges::find(bindings_.pad[static_cast<std::size_t>(info.action)], input) !=
-        bindings_.pad[static_cast<std::size_t>(info.action)].end()) {
-      actions.push_back(info.action);
-    }
+    const std::vector<PadInput>& bound = bindings_.pad[static_cast<std::size_t>(info.action)];
+    if (std::find(bound.begin(), bound.end(), input) != bound.end()) actions.push_back(info.action);
   }
   return actions;
 }
