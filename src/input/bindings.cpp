@@ -48,7 +48,8 @@ std::optional<BindingClash> clashAmong(const std::array<std::vector<Input>, acti
       }
       for (std::size_t b = a + 1; b < actionCount; ++b) {
         const auto second = static_cast<Action>(b);
-        if (mayShare(first, second) || std::find(lists[b].begin(), lists[b].end(), *input) == lists[b].end()) {
+        if (mayShare(first, second) ||
+            std::find(lists[b].begin(), lists[b].end(), *input) == lists[b].end()) {
           continue;
         }
         return BindingClash{first, second, false, nameOf(*input)};

@@ -67,13 +67,15 @@ constexpr KeyName keyNames[] = {
 };
 // clang-format on
 
+// SDL's game controller names, in its numbering.
+// clang-format off
 constexpr std::array<std::string_view, 21> buttonNames{
-    "a",      "b",         "x",         "y",          "back",         "guide",
-    "start",  "leftstick", "rightstick", "leftshoulder", "rightshoulder", "dpup",
-    "dpdown", "dpleft",    "dpright",   "misc1",      "paddle1",      "paddle2",
-    "paddle3", "paddle4",  "touchpad"};
-constexpr std::array<std::string_view, 6> axisNames{"leftx",  "lefty",       "rightx",
-                                                    "righty", "lefttrigger", "righttrigger"};
+    "a", "b", "x", "y", "back", "guide", "start", "leftstick", "rightstick", "leftshoulder",
+    "rightshoulder", "dpup", "dpdown", "dpleft", "dpright", "misc1", "paddle1", "paddle2",
+    "paddle3", "paddle4", "touchpad"};
+constexpr std::array<std::string_view, 6> axisNames{
+    "leftx", "lefty", "rightx", "righty", "lefttrigger", "righttrigger"};
+// clang-format on
 
 bool sameLetters(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
@@ -86,20 +88,16 @@ bool sameLetters(std::string_view a, std::string_view b) {
   return true;
 }
 
-template <std::size_t size>
-std::optional<int> indexOf(const std::array<std::string_view, size>& names, std::string_view name) {
-  for (std::size_t i = 0; i < size; ++i) {
-    if (sameLetters(names[i], name)) return static_cast<int>(i);
+// The first row named so, in any case.
+template <typename Rows, typename NameOf>
+std::optional<std::size_t> rowNamed(const Rows& rows, std::string_view name, NameOf nameOf) {
+  for (std::size_t i = 0; i < std::size(rows); ++i) {
+    if (sameLetters(nameOf(rows[i]), name)) return i;
   }
   return std::nullopt;
 }
 
-std::optional<int> scancodeNamed(std::string_view name) {
-  for (const KeyName& key : keyNames) {
-    if (sameLetters(key.name, name)) return key.scancode;
-  }
-  return std::nullopt;
-}
+std::string_view itself(std::string_view name) { return name; }
 
 bool startsWithWord(std::string_view text, std::string_view word) {
   return text.size() > word.size() && sameLetters(text.substr(0, word.size()), word);
@@ -122,12 +120,13 @@ std::optional<KeyInput> parseKeyInput(std::string_view text, std::string* proble
       }
     }
   }
-  const std::optional<int> scancode = scancodeNamed(rest);
-  if (!scancode) {
+  const std::optional<std::size_t> row =
+      rowNamed(keyNames, rest, [](const KeyName& key) { return key.name; });
+  if (!row) {
     *problem = shortQuotedText(text) + " is not a key name";
     return std::nullopt;
   }
-  input.scancode = *scancode;
+  input.scancode = keyNames[*row].scancode;
   return input;
 }
 
@@ -138,11 +137,13 @@ std::optional<PadInput> parsePadInput(std::string_view text, std::string* proble
     direction = name.back() == '+' ? 1 : -1;
     name.remove_suffix(1);
   }
-  if (const std::optional<int> axis = indexOf(axisNames, name)) {
-    return PadInput{PadInput::Kind::axis, *axis, direction};
+  if (const std::optional<std::size_t> axis = rowNamed(axisNames, name, itself)) {
+    return PadInput{PadInput::Kind::axis, static_cast<int>(*axis), direction};
   }
-  const std::optional<int> button = indexOf(buttonNames, name);
-  if (button && name.size() == text.size()) return PadInput{PadInput::Kind::button, *button, 1};
+  const std::optional<std::size_t> button = rowNamed(buttonNames, name, itself);
+  if (button && name.size() == text.size()) {
+    return PadInput{PadInput::Kind::button, static_cast<int>(*button), 1};
+  }
   *problem = shortQuotedText(text) + " is not a gamepad button or axis";
   return std::nullopt;
 }

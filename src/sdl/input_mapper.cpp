@@ -10,8 +10,7 @@ namespace {
 constexpr double axisFullTravel = 32767;
 
 KeyModifiers modifiersOf(unsigned modifiers) {
-  return {(modifiers & KMOD_CTRL) != 0, (modifiers & KMOD_ALT) != 0,
-          (modifiers & KMOD_SHIFT) != 0};
+  return {(modifiers & KMOD_CTRL) != 0, (modifiers & KMOD_ALT) != 0, (modifiers & KMOD_SHIFT) != 0};
 }
 
 std::string padName(SDL_GameController* pad) {
