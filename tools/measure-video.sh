@@ -34,7 +34,7 @@ echo "machine: $(nproc) cores, $(sed -n 's/^model name\s*: //p' /proc/cpuinfo | 
   "$(uname -sr), ffmpeg $(ffmpeg -version | sed -n '1s/ffmpeg version \([^ ]*\).*/\1/p')"
 "${ours[@]}" source.mp4
 loads=""
-for round in $(seq "$rounds"); do
+for _ in $(seq "$rounds"); do
   loads+="$(cut -d' ' -f1 /proc/loadavg) "
   for format in mp4 webm; do
     timed "ours-$format.txt" "${ours[@]}" "ours.$format"

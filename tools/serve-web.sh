@@ -14,8 +14,9 @@ while [ $# -gt 0 ]; do
     *) site="$1"; shift ;;
   esac
 done
-[[ "$port" =~ ^[0-9]+$ ]] && [ "$port" -ge 1 ] && [ "$port" -le 65535 ] || {
-  echo "serve-web: bad port: $port" >&2; exit 2; }
+if ! { [[ "$port" =~ ^[0-9]+$ ]] && [ "$port" -ge 1 ] && [ "$port" -le 65535 ]; }; then
+  echo "serve-web: bad port: $port" >&2; exit 2
+fi
 [ -f "$site/index.html" ] || {
   echo "serve-web: no site in $site: run cmake --workflow --preset web first" >&2; exit 1; }
 echo "VEXSHARD: http://127.0.0.1:$port/ (Ctrl+C stops)"

@@ -8,7 +8,7 @@ build_packages=(g++ cmake make pkg-config libsdl2-dev libx11-dev libasound2-dev 
                 scdoc librsvg2-bin dpkg-dev file libavcodec-dev libavformat-dev libavutil-dev libswresample-dev)
 test_packages=(libgtest-dev libgmock-dev nlohmann-json3-dev xvfb xauth xdotool imagemagick sox python3
                desktop-file-utils appstream man-db ffmpeg clang libclang-rt-14-dev lintian x11-utils
-               strace python3-xlib)
+               strace python3-xlib shellcheck)
 web_packages=(emscripten rapidjson-dev libdragonbox-dev libcli11-dev chromium nodejs npm python3)
 packages=("${build_packages[@]}")
 for option in "$@"; do

@@ -13,8 +13,7 @@ std::string padded(int frame, std::size_t width, char fill) {
 
 }  // namespace
 
-std::optional<std::string> fillFramePattern(const std::string& pattern, int frame,
-                                            std::string* problem) {
+Parsed<std::string> fillFramePattern(const std::string& pattern, int frame) {
   std::string filled;
   int numbers = 0;
   for (std::size_t i = 0; i < pattern.size(); ++i) {
@@ -36,16 +35,14 @@ std::optional<std::string> fillFramePattern(const std::string& pattern, int fram
       ++j;
     }
     if (j >= pattern.size() || pattern[j] != 'd') {
-      *problem = quotedText(pattern) + ": only %d, %0Nd (N up to 9) and %% may follow a %";
-      return std::nullopt;
+      return refused(quotedText(pattern) + ": only %d, %0Nd (N up to 9) and %% may follow a %");
     }
     filled += padded(frame, width, fill);
     ++numbers;
     i = j;
   }
   if (numbers != 1) {
-    *problem = quotedText(pattern) + " needs exactly one %d for the frame number";
-    return std::nullopt;
+    return refused(quotedText(pattern) + " needs exactly one %d for the frame number");
   }
   return filled;
 }

@@ -2,14 +2,14 @@
 // frame number fills in, and %% for a percent sign.
 #pragma once
 
-#include <optional>
 #include <string>
+
+#include "platform/parsed.h"
 
 namespace vex {
 
-// The pattern with the frame number put in; nullopt with *problem set when the pattern does
-// not have exactly one frame number.
-std::optional<std::string> fillFramePattern(const std::string& pattern, int frame,
-                                            std::string* problem);
+// The pattern with the frame number put in; refused when the pattern does not have exactly one
+// frame number.
+Parsed<std::string> fillFramePattern(const std::string& pattern, int frame);
 
 }  // namespace vex

@@ -208,31 +208,30 @@ std::string checkRaw(const RawOptions& raw, const CLI::App& app, Options& option
     }
   }
   if (std::string problem = ignoredOptionProblem(app, options); !problem.empty()) return problem;
-  std::string problem;
   if (app.count("--video-out") > 0 && !videoContainerFor(raw.videoOut)) {
     return "--video-out: " + cli::shownValue(raw.videoOut) + " must end in .mp4 or .webm";
   }
   if (app.count("--video-size") > 0) {
-    auto size = parseVideoSize(raw.videoSize, &problem);
-    if (!size) return "--video-size: " + problem;
+    auto size = parseVideoSize(raw.videoSize);
+    if (!size) return "--video-size: " + size.problem();
     if (app.count("--video-out") == 0) return "--video-size needs --video-out";
     std::tie(options.videoWidth, options.videoHeight) = *size;
   }
   if (app.count("--video-out") > 0) {
     const int wanted = app.count("--video-threads") > 0 ? raw.videoThreads : defaultVideoWorkers();
-    const std::optional<VideoPlan> plan = planVideo(
-        options.videoWidth, options.videoHeight, *videoContainerFor(raw.videoOut), wanted, &problem);
-    if (!plan) return "--video-size: " + problem;
+    const Parsed<VideoPlan> plan = planVideo(options.videoWidth, options.videoHeight,
+                                             *videoContainerFor(raw.videoOut), wanted);
+    if (!plan) return "--video-size: " + plan.problem();
     options.videoPlan = *plan;
   }
   for (const std::string& text : raw.screenshots) {
-    auto request = parseCaptureRequest(text, &problem);
-    if (!request) return "--screenshot: " + problem;
+    auto request = parseCaptureRequest(text);
+    if (!request) return "--screenshot: " + request.problem();
     options.screenshots.push_back(*request);
   }
   for (const std::string& text : raw.textDumps) {
-    auto request = parseCaptureRequest(text, &problem);
-    if (!request) return "--text-dump: " + problem;
+    auto request = parseCaptureRequest(text);
+    if (!request) return "--text-dump: " + request.problem();
     options.textDumps.push_back(*request);
   }
   return {};
@@ -278,11 +277,10 @@ bool parseFrameRange(const std::string& text, CaptureRequest& request) {
 
 std::string CaptureRequest::pathFor(int shownFrame) const {
   if (!isRange()) return path;
-  std::string unused;
-  return fillFramePattern(path, shownFrame, &unused).value_or(path);
+  return fillFramePattern(path, shownFrame).value_or(path);
 }
 
-std::optional<std::pair<int, int>> parseVideoSize(const std::string& text, std::string* problem) {
+Parsed<std::pair<int, int>> parseVideoSize(const std::string& text) {
   const std::size_t x = text.find('x');
   int width = 0;
   int height = 0;
@@ -290,17 +288,15 @@ std::optional<std::pair<int, int>> parseVideoSize(const std::string& text, std::
                     parseFrameNumber(text.substr(x + 1), height);
   if (!read || width < minVideoSide || height < minVideoSide || width > maxVideoWidth ||
       height > maxVideoHeight || width % 2 != 0 || height % 2 != 0) {
-    *problem = cli::shownValue(text) + " is not WxH with even sizes from 16x16 to 7680x4320";
-    return std::nullopt;
+    return refused(cli::shownValue(text) + " is not WxH with even sizes from 16x16 to 7680x4320");
   }
   return std::pair{width, height};
 }
 
-std::optional<CaptureRequest> parseCaptureRequest(const std::string& text, std::string* problem) {
+Parsed<CaptureRequest> parseCaptureRequest(const std::string& text) {
   const std::size_t colon = text.find(':');
   if (colon == std::string::npos || colon + 1 == text.size()) {
-    *problem = cli::shownValue(text) + " is not WHEN:FILE";
-    return std::nullopt;
+    return refused(cli::shownValue(text) + " is not WHEN:FILE");
   }
   CaptureRequest request;
   const std::string when = text.substr(0, colon);
@@ -313,12 +309,13 @@ std::optional<CaptureRequest> parseCaptureRequest(const std::string& text, std::
     request.when = CaptureRequest::When::frame;
   } else if (parseFrameRange(when, request)) {
     request.when = CaptureRequest::When::frame;
-    if (!fillFramePattern(request.path, request.frame, problem)) return std::nullopt;
+    if (auto filled = fillFramePattern(request.path, request.frame); !filled) {
+      return filled.refusal();
+    }
   } else {
-    *problem = cli::shownValue(when) +
-               " is not a frame number from 1, title or farewell, nor a range A-B of frames (A "
-               "up to B)";
-    return std::nullopt;
+    return refused(cli::shownValue(when) +
+                   " is not a frame number from 1, title or farewell, nor a range A-B of frames "
+                   "(A up to B)");
   }
   return request;
 }

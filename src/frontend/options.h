@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "frontend/demo.h"
+#include "platform/parsed.h"
 #include "video/formats/video_plan.h"
 
 namespace vex {
@@ -81,10 +82,10 @@ inline constexpr const char* programVersion = VEX_VERSION;
 
 ParsedCommandLine parseCommandLine(int argc, const char* const* argv);
 
-// "WxH" as --video-size takes it: even sizes within reason; nullopt with *problem set when bad.
-std::optional<std::pair<int, int>> parseVideoSize(const std::string& text, std::string* problem);
+// "WxH" as --video-size takes it: even sizes within reason.
+Parsed<std::pair<int, int>> parseVideoSize(const std::string& text);
 
-// "WHEN:FILE" as --screenshot and --text-dump take it; nullopt with *problem set when bad.
-std::optional<CaptureRequest> parseCaptureRequest(const std::string& text, std::string* problem);
+// "WHEN:FILE" as --screenshot and --text-dump take it.
+Parsed<CaptureRequest> parseCaptureRequest(const std::string& text);
 
 }  // namespace vex

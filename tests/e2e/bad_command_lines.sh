@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Bad options, values and demos end with status 2 and one line on standard error, and write
 # nothing; --help and --version end with 0.
+# shellcheck source=common.bash
 source "$(dirname "$0")/common.bash"
 
 printf 'vexshard-demo 1\nclock 0\n1 4b\n1 cb\n' > repeated.demo

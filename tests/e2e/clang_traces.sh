@@ -2,6 +2,7 @@
 # The game built by clang writes, byte for byte, the traces this build writes: the long spinning
 # demo of the golden digest, the random demos the rules model checks, and the short demo.
 # Usage: clang_traces.sh VEXSHARD CLANG_VEXSHARD
+# shellcheck source=common.bash
 source "$(dirname "$0")/common.bash"
 clang_vexshard=$(realpath "$2")
 model=$data/../model

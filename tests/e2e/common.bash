@@ -3,6 +3,7 @@
 set -euo pipefail
 vexshard=$(realpath "$1")
 e2e=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+# shellcheck disable=SC2034 # used by the scripts that source this
 data=$(cd "$e2e/../data" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

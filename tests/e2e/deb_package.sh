@@ -6,6 +6,7 @@
 # names comes from a package they depend on. dpkg -i installs them into a scratch root (whose
 # dpkg database holds exactly those packages, as this machine has them); there the game runs
 # and writes a video, then dpkg -r removes them.
+# shellcheck source=common.bash
 source "$(dirname "$0")/common.bash"
 source_dir=$(cd "$e2e/../.." && pwd)
 

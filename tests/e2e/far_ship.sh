@@ -2,6 +2,7 @@
 # Thrust held from the first frame carries the ship ever farther outside the field, beyond
 # where a 16-bit drawing position reaches (from frame 131,869): it is drawn where it is, off the
 # page, and the run goes on without a fault (the test build stops on any overflow).
+# shellcheck source=common.bash
 source "$(dirname "$0")/common.bash"
 
 printf 'vexshard-demo 1\nclock 1\n1 48\n' > thrust.demo

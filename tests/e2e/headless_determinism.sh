@@ -2,6 +2,7 @@
 # The same demo replayed twice gives identical traces, screenshots, text dumps and sound; a
 # headless run's recorded demo replays to the same run; a headless run without a demo depends
 # only on its --clock.
+# shellcheck source=common.bash
 source "$(dirname "$0")/common.bash"
 demo=$data/demos/short.demo
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # A headless replay of the short demo: its frame count, final state, screenshots, farewell text
 # and sound file.
+# shellcheck source=common.bash
 source "$(dirname "$0")/common.bash"
 
 timeout 120 "$vexshard" --headless --replay "$data/demos/short.demo" --trace trace.jsonl \

@@ -3,6 +3,7 @@
 # code the trace says it read and the real time (seconds since the Unix epoch, to the
 # microsecond) it read it and finished its picture, every time within the run and none going
 # back. The record streams to standard output with "-", beside a trace on the same run.
+# shellcheck source=common.bash
 source "$(dirname "$0")/common.bash"
 demo=$data/demos/spin.demo
 

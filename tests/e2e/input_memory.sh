@@ -3,6 +3,7 @@
 # input too large for the memory the program may have is refused with status 2 and one line,
 # never an abort. The optimised build runs them: the sanitizers' allocator ends the program on
 # any allocation that fails, where the real one throws.
+# shellcheck source=common.bash
 source "$(dirname "$0")/common.bash"
 release=$3/release-for-soak/vexshard
 [ -x "$release" ] || fail "no optimised build at $release"

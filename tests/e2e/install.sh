@@ -3,6 +3,7 @@
 # load, the desktop entry and the metainfo as their validators accept them, the icon at every
 # size, man pages that render and the README's pictures; then the uninstall target removes it
 # all again.
+# shellcheck source=common.bash
 source "$(dirname "$0")/common.bash"
 build=$3
 prefix=$work/prefix

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Names and values from outside reach the terminal printable in every message: control bytes
 # (C1 among them) as \xNN escapes, whatever the message.
+# shellcheck source=common.bash
 source "$(dirname "$0")/common.bash"
 esc=$'\033'
 printf '[window]\n"a\\u009bb" = 1\n' > c1.toml

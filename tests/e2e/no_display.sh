@@ -2,6 +2,7 @@
 # Without a display the program says so in one line that points to --headless, and ends with
 # 1: with no display named at all, and with a DISPLAY naming a server that is not there (no
 # fallback to a driver that shows nothing).
+# shellcheck source=common.bash
 source "$(dirname "$0")/common.bash"
 
 # The leaks reported at exit after a failed X connection are D-Bus's own, not the game's.

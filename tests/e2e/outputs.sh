@@ -4,6 +4,7 @@
 # a write error (a full device, a closed pipe, the file-size limit) is reported with status 1
 # while the other outputs are still written, a killed run's temporary files are cleaned by the
 # next, and a capture that never came makes the status 1.
+# shellcheck source=common.bash
 source "$(dirname "$0")/common.bash"
 demo=$data/demos/short.demo
 
@@ -45,7 +46,7 @@ run 0 --replay "$demo" --record run.demo --trace run.jsonl --audio-out run.wav
 cmp -s run.demo "$demo" || diff <(grep -v '^#' "$demo") <(grep -v '^end ' run.demo) > /dev/null \
   || fail "the recorded demo differs from the replayed one: $(cat run.demo)"
 [ "$(stat -c %a run.demo)" = 640 ] || fail "run.demo lost its permissions"
-[ -z "$(ls -A | grep '\.tmp$')" ] || fail "temporary files left: $(ls -A)"
+[ -z "$(find . -maxdepth 1 -name '*.tmp')" ] || fail "temporary files left: $(ls -A)"
 [ "$(soxi -s run.wav)" -gt 300000 ] || fail "the streamed WAV's header: $(soxi run.wav)"
 
 # A run killed half-way leaves the old trace as it was.
@@ -91,7 +92,7 @@ for case in "closed_pipe:-: cannot be written (Broken pipe)" \
   [ "$status" -eq 1 ] || fail "$how: status $status: $(cat stderr.txt)"
   [ "$(cat stderr.txt)" = "vexshard: $said" ] || fail "$how: $(cat stderr.txt)"
   grep -qx 'end 2000' other.demo && [ -s other.png ] || fail "$how: the other outputs: $(ls -l)"
-  [ -z "$(ls -A | grep '^\.other\..*\.tmp$')" ] || fail "$how: temporary files left: $(ls -A)"
+  [ -z "$(find . -maxdepth 1 -name '.other.*.tmp')" ] || fail "$how: temporary files left: $(ls -A)"
 done
 
 # A write-protected file is refused before the title, as a shell's redirect refuses it, though

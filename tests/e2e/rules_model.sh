@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Headless traces of random demos and of the long spinning demo agree, frame by frame and field
 # by field, with an independent model of the game's rules (tests/model/rules_model.py).
+# shellcheck source=common.bash
 source "$(dirname "$0")/common.bash"
 model=$data/../model
 

@@ -3,6 +3,7 @@
 # a file, not even one another writer made meanwhile), the program reads it from there (a headless run only from --config), a bad line
 # ends with status 2 and one line naming file, line and key, and an unknown key is only a
 # warning.
+# shellcheck source=common.bash
 source "$(dirname "$0")/common.bash"
 export XDG_CONFIG_HOME=$work/config
 settings=$XDG_CONFIG_HOME/vexshard/vexshard.toml
@@ -41,7 +42,7 @@ done
 [ "$written" -eq 1 ] || fail "$written racing writers said they wrote race.toml"
 cmp -s race.toml written.toml || fail "the raced file is not the defaults"
 [ "$(grep -l 'already exists' race*.err | wc -l)" -eq 39 ] || fail "losers: $(cat race*.err)"
-[ -z "$(ls -A | grep '\.tmp$')" ] || fail "temporary files left: $(ls -A)"
+[ -z "$(find . -maxdepth 1 -name '*.tmp')" ] || fail "temporary files left: $(ls -A)"
 
 # The written defaults play as no file would.
 "$vexshard" --config "$settings" --headless --frames 20 --trace with.jsonl 2> err.txt \

@@ -6,6 +6,7 @@
 # the program's resident size before any play (its shared libraries, FFmpeg's among them, are
 # mapped whether a run makes a video or not).
 # Usage: soak.sh VEXSHARD VEXSHARD-MACRO BUILD-DIR [FRAMES]
+# shellcheck source=common.bash
 source "$(dirname "$0")/common.bash"
 frames=${4:-100000}
 tenth=$((frames / 10))

@@ -3,6 +3,7 @@
 # --video-out never maps it; a video run loads the module from beside the program and writes a
 # playable file; a program whose module is missing or broken says so in one line before the
 # title, whatever the current folder and the environment hold.
+# shellcheck source=common.bash
 source "$(dirname "$0")/common.bash"
 module=$(dirname "$vexshard")/vexshard-video.so
 [ -f "$module" ] || fail "no video module beside $vexshard"

@@ -3,6 +3,7 @@
 # of the run's own time (waits included), the sound as long as the run's, and the play screen as
 # the enlarged screenshot shows it; the file written as every output is. Also: the bad path and
 # frame-range screenshots.
+# shellcheck source=common.bash
 source "$(dirname "$0")/common.bash"
 
 demo="$data/demos/short.demo"

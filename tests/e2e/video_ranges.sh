@@ -2,6 +2,7 @@
 # A video encoded as ranges at once is one stream, as long as the one a single worker encodes
 # and with the same pictures, and decodes without an error; the progress line's total; a size
 # that cannot be encoded within the memory allowed is refused before play.
+# shellcheck source=common.bash
 source "$(dirname "$0")/common.bash"
 
 demo="$data/demos/short.demo"

@@ -2,12 +2,14 @@
 # Keys rebound in the settings file, in the real window: A bound to turning left sends the
 # cursor Left arrow's codes, the Left arrow bound to nothing is not heard, P pauses and
 # resumes; the demo recorded meanwhile holds just those codes and replays headless.
+# shellcheck source=common.bash
 source "$(dirname "$0")/common.bash"
 printf '[keys]\nleft = ["A"]\n' > bind.toml
 
 cat > session.sh <<'INNER'
 set -u
 vexshard=$1
+# shellcheck source=wait.bash
 source "$2/wait.bash"
 export ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=no-such-driver
 # The trace goes to standard output, written as the run goes, so the session can follow it.

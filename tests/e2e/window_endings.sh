@@ -5,11 +5,13 @@
 # and each leaves a demo that replays (headless, or in the window) to the frame the run reached
 # and no further. The port's own keys (F11, P) are not "any key" at the farewell. Esc ends a
 # replay's play in the window, with its farewell and result line.
+# shellcheck source=common.bash
 source "$(dirname "$0")/common.bash"
 
 cat > session.sh <<'INNER'
 set -u
 vexshard=$1 e2e=$2 demo=$3
+# shellcheck source=wait.bash
 source "$e2e/wait.bash"
 # The leaks reported at exit are the X and D-Bus client libraries' own, not the game's.
 export ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy
@@ -32,14 +34,14 @@ hold_farewell() {
   await test -s "$name.png"
   xdotool keyup Escape
   sleep 1.5
-  ended $pid && log "$name: the farewell was not held"
+  ended "$pid" && log "$name: the farewell was not held"
   xdotool key F11
   xdotool key p
   sleep 1.5
-  ended $pid && log "$name: F11 or P ended the farewell"
+  ended "$pid" && log "$name: F11 or P ended the farewell"
   xdotool key a
-  await ended $pid
-  wait $pid; echo $? > "$name.status"
+  await ended "$pid"
+  wait "$pid"; echo $? > "$name.status"
 }
 hold_farewell held
 # The same with the timing record on standard output: the result line stays out of it.
@@ -57,9 +59,9 @@ for signal in TERM INT HUP; do
     > $signal.jsonl 2> $signal.err &
   pid=$!
   await frames_at_least $signal.jsonl 10
-  kill -$signal $pid
-  await ended $pid
-  wait $pid; echo $? > $signal.status
+  kill "-$signal" "$pid"
+  await ended "$pid"
+  wait "$pid"; echo $? > "$signal.status"
 done
 
 # Closed by the window's close button during play; replayed in the window, the demo stops at
@@ -68,12 +70,12 @@ done
 pid=$!
 await frames_at_least closed.jsonl 10
 python3 "$e2e/helpers/close_window.py" "$(window_id)"
-await ended $pid
-wait $pid; echo $? > closed.status
+await ended "$pid"
+wait "$pid"; echo $? > closed.status
 "$vexshard" --replay closed.demo --trace closed-replay.jsonl > /dev/null 2> closed-replay.err &
 pid=$!
-await ended $pid
-wait $pid; echo $? > closed-replay.status
+await ended "$pid"
+wait "$pid"; echo $? > closed-replay.status
 
 # Esc during a replay ends its play there; the farewell follows, and the program ends by itself.
 "$vexshard" --replay "$demo" --trace - --screenshot farewell:esc-farewell.png \
@@ -82,16 +84,16 @@ pid=$!
 await frames_at_least esc-replay.jsonl 10
 xdotool windowfocus --sync "$(window_id)" 2> /dev/null
 xdotool key Escape
-await ended $pid
-wait $pid; echo $? > esc-replay.status
+await ended "$pid"
+wait "$pid"; echo $? > esc-replay.status
 # So does Esc during the title, and the result line is left on standard output.
 "$vexshard" --replay "$demo" > esc-title.out 2> esc-title.err &
 pid=$!
 await has_window
 xdotool windowfocus --sync "$(window_id)" 2> /dev/null
 xdotool key Escape
-await ended $pid
-wait $pid; echo $? > esc-title.status
+await ended "$pid"
+wait "$pid"; echo $? > esc-title.status
 INNER
 
 # Space held from the first frame: play lasts long enough for a key to come in time.

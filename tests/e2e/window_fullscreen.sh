@@ -2,11 +2,13 @@
 # On a bare X server (no window manager): --fullscreen covers the whole screen and shows the
 # whole picture at 4:3, centred; F11 gives the window back where it was, and again the whole
 # screen. A window resized far beyond what can be drawn is shrunk back, and play goes on.
+# shellcheck source=common.bash
 source "$(dirname "$0")/common.bash"
 
 cat > session.sh <<'INNER'
 set -u
 vexshard=$1
+# shellcheck source=wait.bash
 source "$2/wait.bash"
 # The leaks reported at exit are the X and D-Bus client libraries' own, not the game's.
 export ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy
@@ -45,7 +47,7 @@ band() { convert full.png -crop "$1" +repage -format %c histogram:info:- |
          awk -F'[(),]' '{ if ($2 > 120 && $4 > 120) found = 1 } END { exit !found }'; }
 band 1024x80+0+0 || fail "nothing drawn at the top: the picture is not all there"
 band 1024x110+0+658 || fail "nothing drawn at the bottom: the picture is not all there"
-read -r position size < huge.txt
+read -r _ size < huge.txt
 w=${size%x*} h=${size#*x}
 [ "$w" -le 16384 ] && [ "$h" -le 16384 ] || fail "a huge window stayed $size"
 echo "ok"

@@ -5,6 +5,7 @@
 # 16.67 +- 0.7 ms apart (median), at most 2% of the intervals over 25 ms
 # (tests/e2e/helpers/key_latency.py). The figures are printed. A busy machine can stall any one
 # round, so a round that misses the goals is run once more before the test fails.
+# shellcheck source=common.bash
 source "$(dirname "$0")/common.bash"
 
 # The interpreter that has python3-xlib (a python3 of its own on PATH may lack it).

@@ -5,6 +5,7 @@
 # screenshot at native size and at 4:3 in the pictures folder, and Ctrl+F8 mutes; Ctrl+C ends a
 # run at once with status 130. A video of the window's run keeps the run's own time; SIGTERM
 # while it is rendered drops it.
+# shellcheck source=common.bash
 source "$(dirname "$0")/common.bash"
 demo=$data/demos/short.demo
 
@@ -15,6 +16,7 @@ cat > session.sh <<'INNER'
 set -u
 vexshard=$1
 demo=$2
+# shellcheck source=wait.bash
 source "$3/wait.bash"
 export ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=no-such-driver XDG_PICTURES_DIR=$PWD/pictures
 # The trace goes to standard output, written as the run goes, so the session can follow it.
@@ -76,7 +78,7 @@ grep -qxF 'vexshard: cut\x1b.mp4 not written: interrupted' interrupted.txt \
 [ "$(cat rendered_status.txt)" = 143 ] && [ ! -e rendered.mp4 ] \
   && [ "$(tail -n1 rendered.err)" = "vexshard: rendered.mp4 not written: interrupted" ] \
   || fail "SIGTERM in the render: status $(cat rendered_status.txt): $(cat rendered.err)"
-[ -z "$(ls -A | grep '\.tmp$')" ] || fail "temporary files left: $(ls -A)"
+[ -z "$(find . -maxdepth 1 -name '*.tmp')" ] || fail "temporary files left: $(ls -A)"
 
 strip_clock() { sed 's/"clock":[^,]*,//' "$1"; }
 cmp -s <(strip_clock headless.jsonl) <(strip_clock window.jsonl) \

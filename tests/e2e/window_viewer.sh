@@ -3,6 +3,7 @@
 # and stops at frame 20 with a notice over the picture; Right steps two frames, P resumes,
 # Tab fast-forwards; the run's states are the same as the demo played straight, headless. At
 # the demo's last frame (its Esc ends the game at frame 80) a step says so, and runs nothing.
+# shellcheck source=common.bash
 source "$(dirname "$0")/common.bash"
 demo=$data/demos/short.demo
 
@@ -13,6 +14,7 @@ cat > session.sh <<'INNER'
 set -u
 vexshard=$1
 demo=$2
+# shellcheck source=wait.bash
 source "$3/wait.bash"
 export ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=no-such-driver
 "$vexshard" --replay "$demo" --scale 2 --start-frame 20 --pause --trace - \

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # The volume reaches the audio device: at --volume 50 the speaker's tones peak at half the
 # level they have at the default 100 (recorded by SDL's disk audio driver).
+# shellcheck source=common.bash
 source "$(dirname "$0")/common.bash"
 
 cat > session.sh <<'INNER'
 set -u
 vexshard=$1
+# shellcheck source=wait.bash
 source "$2/wait.bash"
 export ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=disk
 # holds_audio FILE: a second and a half of sound recorded, the title's tones among it.

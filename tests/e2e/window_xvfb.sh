@@ -3,11 +3,13 @@
 # held and released fires, Esc ends play, the farewell stays until a key and the program ends
 # with 0; SDL's disk audio driver records the title's three tones first (200, 250 and 200 Hz).
 # The demo recorded meanwhile replays headless to the same run.
+# shellcheck source=common.bash
 source "$(dirname "$0")/common.bash"
 
 cat > session.sh <<'INNER'
 set -u
 vexshard=$1
+# shellcheck source=wait.bash
 source "$2/wait.bash"
 # The leaks reported at exit are the X and D-Bus client libraries' own, not the game's.
 export ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=$PWD/disk.raw

@@ -28,13 +28,14 @@ TEST(FramePattern, PutsTheFrameNumberInOrRefuses) {
       {"f%0", 1, nullptr},
   };
   for (const PatternCase& c : cases) {
-    std::string problem;
-    const std::optional<std::string> filled = fillFramePattern(c.pattern, c.frame, &problem);
+    const Parsed<std::string> filled = fillFramePattern(c.pattern, c.frame);
     if (c.filled == nullptr) {
       EXPECT_FALSE(filled) << c.pattern;
-      EXPECT_NE(problem.find(c.pattern), std::string::npos) << c.pattern << ": " << problem;
+      EXPECT_NE(filled.problem().find(c.pattern), std::string::npos)
+          << c.pattern << ": " << filled.problem();
     } else {
-      EXPECT_EQ(filled, c.filled) << c.pattern;
+      ASSERT_TRUE(filled) << c.pattern << ": " << filled.problem();
+      EXPECT_EQ(*filled, c.filled) << c.pattern;
     }
   }
 }

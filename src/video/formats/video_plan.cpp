@@ -1,6 +1,7 @@
 #include "video/formats/video_plan.h"
 
 #include <algorithm>
+#include <string>
 #include <thread>
 
 namespace vex {
@@ -45,8 +46,7 @@ std::int64_t videoMemoryEstimate(int width, int height, VideoContainer container
   return baseBytes + pages + workers * (cost.fixedBytes + cost.bytesPerPixel * pixels);
 }
 
-std::optional<VideoPlan> planVideo(int width, int height, VideoContainer container,
-                                   int wantedWorkers, std::string* problem) {
+Parsed<VideoPlan> planVideo(int width, int height, VideoContainer container, int wantedWorkers) {
   const bool canReorder = container == VideoContainer::mp4;
   for (const bool reorder : {canReorder, false}) {
     for (int workers = std::max(1, wantedWorkers); workers >= 1; --workers) {
@@ -55,11 +55,10 @@ std::optional<VideoPlan> planVideo(int width, int height, VideoContainer contain
     }
   }
   const std::int64_t least = videoMemoryEstimate(width, height, container, 1, false);
-  *problem = std::to_string(width) + "x" + std::to_string(height) + ": a " +
-             containerName(container) + " this size needs about " +
-             std::to_string(least / mebibyte) + " MiB to encode, more than the " +
-             std::to_string(videoMemoryLimitBytes / mebibyte) + " MiB a render may use";
-  return std::nullopt;
+  return refused(std::to_string(width) + "x" + std::to_string(height) + ": a " +
+                 containerName(container) + " this size needs about " +
+                 std::to_string(least / mebibyte) + " MiB to encode, more than the " +
+                 std::to_string(videoMemoryLimitBytes / mebibyte) + " MiB a render may use");
 }
 
 }  // namespace vex

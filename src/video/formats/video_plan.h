@@ -3,9 +3,8 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
-#include <string>
 
+#include "platform/parsed.h"
 #include "video/formats/video_formats.h"
 
 namespace vex {
@@ -30,8 +29,7 @@ std::int64_t videoMemoryEstimate(int width, int height, VideoContainer container
                                  bool reorder);
 
 // Up to wantedWorkers within videoMemoryLimitBytes, reordering only when one worker fits with
-// it; nullopt with *problem set (one line) when not even one worker fits.
-std::optional<VideoPlan> planVideo(int width, int height, VideoContainer container,
-                                   int wantedWorkers, std::string* problem);
+// it; refused when not even one worker fits.
+Parsed<VideoPlan> planVideo(int width, int height, VideoContainer container, int wantedWorkers);
 
 }  // namespace vex

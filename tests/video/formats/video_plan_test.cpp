@@ -23,16 +23,15 @@ TEST(VideoPlan, WorkersAndReorderingAreLimitedToFitOrTheSizeIsRefused) {
       {7680, 4320, VideoContainer::webm, 8, 0, false},
   };
   for (const PlanCase& c : cases) {
-    std::string problem;
-    const auto plan = planVideo(c.width, c.height, c.container, c.wanted, &problem);
+    const auto plan = planVideo(c.width, c.height, c.container, c.wanted);
     const std::string name = std::to_string(c.width) + "x" + std::to_string(c.height);
     if (c.workers == 0) {
       EXPECT_FALSE(plan) << name;
-      EXPECT_EQ(problem, name + ": a .webm this size needs about 2696 MiB to encode, more than "
-                                "the 1024 MiB a render may use");
+      EXPECT_EQ(plan.problem(), name + ": a .webm this size needs about 2696 MiB to encode, "
+                                       "more than the 1024 MiB a render may use");
       continue;
     }
-    ASSERT_TRUE(plan) << name << ": " << problem;
+    ASSERT_TRUE(plan) << name << ": " << plan.problem();
     EXPECT_EQ(plan->workers, c.workers) << name;
     EXPECT_EQ(plan->reorder, c.reorder) << name;
     EXPECT_LE(plan->memoryBytes, videoMemoryLimitBytes) << name;
