@@ -16,7 +16,7 @@
 #include "devices/window_geometry.h"
 #include "frontend/frame_schedule.h"
 #include "frontend/demo.h"
-#include "frontend/harness.h"
+#include "frontend/game_run.h"
 #include "frontend/replay_timing.h"
 #include "frontend/whole_file.h"
 #include "loop/run_game.h"
@@ -69,9 +69,9 @@ struct PageInput {
   bool proceed = false;
 };
 PageInput pageInput;
-// The running program's screen and harness, for the page's vexScreenText() and vexFramesRun().
+// The running program's screen and host, for the page's vexScreenText() and vexFramesRun().
 const Display* runningDisplay = nullptr;
-const Harness* runningHarness = nullptr;
+const RunHost* runningHost = nullptr;
 
 // The real clock, whose waits yield to the browser instead of sleeping the thread.
 class WebClock : public RealClock {
@@ -124,32 +124,33 @@ class Screen {
 };
 
 struct RunResult {
+  int status = exitSuccess;
   std::string demo;
 };
 
-std::optional<double> replaySeed(const Options& options) {
-  if (!options.replay) return std::nullopt;
-  return options.replay->clock;
-}
+// Problems on the console as natively on standard error; the game's stop is the page's message.
+class PageReporter : public ErrorStreamReporter {
+ public:
+  void stopped(const IllegalFunctionCall& stop) override { message = stop.report(); }
+  std::string message;
+};
 
-// One run's game, services and harness, on the given clock and speaker.
+// The run as the page sees it: the game on the given clock and speaker, with the page's screen.
 struct Run {
-  Run(const Options& options, ClockService& clock, std::unique_ptr<SoundSystem> speaker)
+  Run(RunSettings settings, ClockService& clock, std::unique_ptr<SoundSystem> speaker,
+      bool muted, Reporter& reporter)
       : sound(std::move(speaker)),
-        cues(sound->speaker()),
-        random(baseRandom, replaySeed(options)),
-        harness({options, display, clock, keyboard, cues, random}),
-        game{GameState{}, Platform{display, cues, clock, random, keyboard, harness}},
-        screen(display) {
-    sound->setMuted(options.mute);
-    harness.attach(game.state);
-    runningHarness = &harness;
+        game(std::move(settings), clock, sound->speaker(), reporter),
+        harness(game.host),
+        screen(game.display) {
+    sound->setMuted(muted);
+    runningHost = &harness;
   }
-  ~Run() { runningHarness = nullptr; }
+  ~Run() { runningHost = nullptr; }
   Run(const Run&) = delete;
   Run& operator=(const Run&) = delete;
 
-  // Hands the page's keys to the harness and applies its mute button.
+  // Hands the page's keys to the host and applies its mute button.
   void takePageInput() {
     if (!pageInput.keyBytes.empty()) {
       harness.keyBytes(pageInput.keyBytes);
@@ -162,23 +163,17 @@ struct Run {
     }
   }
 
-  // The game to its end; then the farewell stays until a key or a click, as the window keeps
-  // it, while the end tune plays on.
+  // The game to its end and its outputs; then the farewell stays until a key or a click, as the
+  // window keeps it, while the end tune plays on.
   RunResult play(bool holdsFarewell) {
-    try {
-      runGame(game);
-      harness.programEnds();
-    } catch (...) {
-      sound->stopAll();
-      harness.writeOutputs(nullptr);  // the trace up to the stop
-      throw;
-    }
-    harness.writeOutputs(nullptr);
+    const RunEnd end = game.play(*sound);
+    const int status = game.finish(end);  // the trace up to the stop
+    if (end.stop) return {status, {}};
     sound->catchUp();
     if (holdsFarewell) holdFarewell();
     sound->stopAll();
     screen.show();
-    return {formatDemo(harness.recordedDemo())};
+    return {status, formatDemo(harness.recordedDemo())};
   }
 
   void holdFarewell() {
@@ -193,16 +188,17 @@ struct Run {
     }
   }
 
-  Display display;
-  EmulatedKeyboard keyboard;
-  Random baseRandom;
   std::unique_ptr<SoundSystem> sound;
-  CueRecordingSound cues;
-  SeedingRandom random;
-  Harness harness;
-  Game game;
+  GameRun game;
+  RunHost& harness;
   Screen screen;
 };
+
+RunSettings settingsFor(const Options& options) {
+  RunSettings settings = runSettings(options);
+  settings.keepsDemo = true;  // for the page's download
+  return settings;
+}
 
 // performance.now(), the clock of the page's key events, in microseconds.
 std::int64_t pageMicroseconds() {
@@ -210,9 +206,9 @@ std::int64_t pageMicroseconds() {
   return static_cast<std::int64_t>(emscripten_get_now() * perMs);
 }
 
-RunResult runLive(const Options& options, bool holdsFarewell) {
+RunResult runLive(const Options& options, bool holdsFarewell, PageReporter& reporter) {
   WebClock clock;
-  Run run(options, clock, makeWebSound(clock));
+  Run run(settingsFor(options), clock, makeWebSound(clock), options.mute, reporter);
   run.harness.keepTiming(pageMicroseconds,
                          [](const FrameTiming& timing) { page::frameTiming(timing); });
   clock.setHook([&] {
@@ -246,9 +242,9 @@ double localClockReading() {
   return static_cast<double>(clock.clockSeconds());
 }
 
-RunResult runVirtual(const Options& options, bool holdsFarewell) {
+RunResult runVirtual(const Options& options, bool holdsFarewell, PageReporter& reporter) {
   VirtualClock clock(options.replay ? demoStartClock(*options.replay) : localClockReading());
-  Run run(options, clock, makeVirtualSound(clock, nullptr));
+  Run run(settingsFor(options), clock, makeVirtualSound(clock, nullptr), options.mute, reporter);
   double lastYield = wallSeconds();
   run.harness.setBetweenFrames([&] {
     clock.advance(virtualFrameSeconds);
@@ -278,7 +274,6 @@ Options optionsFor(const RunRequest& request) {
   if (request.frameLimit >= 0) options.frameLimit = request.frameLimit;
   options.fps = request.fps;
   if (request.trace) options.tracePath = tracePath;
-  options.keepsDemo = true;  // for the page's download
   options.mute = request.muted;
   return options;
 }
@@ -292,9 +287,12 @@ int run(const RunRequest& request) {
   try {
     const Options options = optionsFor(request);
     traced = request.trace;
-    const RunResult result = options.fps > 0 ? runLive(options, request.holdsFarewell)
-                                             : runVirtual(options, request.holdsFarewell);
+    PageReporter reporter;
+    const RunResult result = options.fps > 0 ? runLive(options, request.holdsFarewell, reporter)
+                                             : runVirtual(options, request.holdsFarewell, reporter);
     demo = result.demo;
+    status = result.status;
+    message = reporter.message;
   } catch (const IllegalFunctionCall& error) {
     message = error.report();
     status = exitFailure;
@@ -367,7 +365,7 @@ EMSCRIPTEN_KEEPALIVE const char* vexScreenText() {
 
 // The frames of play run so far (0 between runs).
 EMSCRIPTEN_KEEPALIVE int vexFramesRun() {
-  return vex::runningHarness == nullptr ? 0 : vex::runningHarness->framesRun();
+  return vex::runningHost == nullptr ? 0 : vex::runningHost->framesRun();
 }
 
 // Seconds per frame of a demo's replay on virtual time, as the native benchmark times it.

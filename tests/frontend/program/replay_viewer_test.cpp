@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "frontend/harness.h"
+#include "frontend/run_host.h"
 #include "frontend/play_control.h"
 #include "frontend/program/window_commands.h"
 #include "loop/run_game.h"
@@ -28,7 +28,7 @@ using testing::ScriptedHost;
 // harness (which ignores them in a replay), the commands to the control.
 class KeysToControl : public ActionListener {
  public:
-  KeysToControl(Harness& harness, PlayControl& control) : harness_(harness), control_(control) {}
+  KeysToControl(RunHost& harness, PlayControl& control) : harness_(harness), control_(control) {}
   void actionPressed(Action action) override { act(action, true); }
   void actionReleased(Action action) override { act(action, false); }
   void gamepadChanged(const std::string&, bool) override {}
@@ -39,7 +39,7 @@ class KeysToControl : public ActionListener {
     harness_.keyBytes(std::span(bytes.bytes.data(), static_cast<std::size_t>(bytes.count)));
     applyCommand(control_, action, pressed);
   }
-  Harness& harness_;
+  RunHost& harness_;
   PlayControl& control_;
 };
 
@@ -67,7 +67,9 @@ std::string replayTrace(const std::string& tracePath, ViewerRun* viewer) {
   std::unique_ptr<SoundSystem> sound = makeVirtualSound(clock, nullptr);
   CueRecordingSound cues(sound->speaker());
   SeedingRandom seeding(random, options.replay->clock);
-  Harness harness(options, display, clock, keyboard, cues, seeding);
+  const RunSettings settings = runSettings(options);
+  ErrorStreamReporter reporter;
+  RunHost harness(settings, {display, clock, keyboard, cues, seeding}, reporter);
   Game game{GameState{}, Platform{display, cues, clock, seeding, keyboard, harness}};
   harness.attach(game.state);
   ScriptedHost host;
@@ -91,7 +93,7 @@ std::string replayTrace(const std::string& tracePath, ViewerRun* viewer) {
   });
   runGame(game);
   harness.programEnds();
-  EXPECT_TRUE(harness.writeOutputs(nullptr));
+  EXPECT_TRUE(harness.writeOutputs());
   if (viewer != nullptr) {
     for (const std::string& entry : host.log) {
       if (entry.starts_with("present:")) viewer->notices.push_back(entry.substr(8));

@@ -1,4 +1,4 @@
-#include "frontend/harness.h"
+#include "frontend/run_host.h"
 
 #include <gtest/gtest.h>
 
@@ -38,10 +38,11 @@ Options recording(Options options = {}) {
   return options;
 }
 
-// A harness with quiet services around it, as a run would have.
+// A run's host with quiet services around it, as a run would have.
 struct Rig {
-  explicit Rig(Options o) : options(std::move(o)) {
-    harness = std::make_unique<Harness>(options, display, clock, keyboard, cues, seeding);
+  explicit Rig(Options o) : options(std::move(o)), settings(runSettings(options)) {
+    harness = std::make_unique<RunHost>(settings, HostServices{display, clock, keyboard, cues, seeding},
+                                        reporter);
     state.runState = 1;  // in play
     harness->attach(state);
   }
@@ -62,6 +63,8 @@ struct Rig {
   }
 
   Options options;
+  RunSettings settings;
+  ErrorStreamReporter reporter;
   Display display;
   FixedClock clock;
   EmulatedKeyboard keyboard;
@@ -71,11 +74,11 @@ struct Rig {
   SeedingRandom seeding{random,
                         options.replay ? std::optional(options.replay->clock) : std::nullopt};
   GameState state;
-  std::unique_ptr<Harness> harness;
+  std::unique_ptr<RunHost> harness;
   std::vector<std::uint8_t> polled;
 };
 
-TEST(Harness, RecordsBytesUnderTheFrameWhosePollComesNext) {
+TEST(RunHost, RecordsBytesUnderTheFrameWhosePollComesNext) {
   Rig rig{recording()};
   rig.seeding.seedRandom(3.5);
   rig.send({0x39});  // during the title: frame 1's
@@ -90,7 +93,7 @@ TEST(Harness, RecordsBytesUnderTheFrameWhosePollComesNext) {
             "vexshard-demo 1\nclock 3.5\n1 39 b9\n2 e0 4b\nend 3\n");
 }
 
-TEST(Harness, ReplayFeedsEachFrameBeforeItsPollAndIgnoresRealKeys) {
+TEST(RunHost, ReplayFeedsEachFrameBeforeItsPollAndIgnoresRealKeys) {
   Options options;
   options.replay = parseDemo("vexshard-demo 1\nclock 99.5\n1 e0 48\n3 e0 c8 01\n", "r.demo");
   Rig rig{recording(options)};
@@ -104,7 +107,7 @@ TEST(Harness, ReplayFeedsEachFrameBeforeItsPollAndIgnoresRealKeys) {
             "vexshard-demo 1\nclock 99.5\n1 e0 48\n3 e0 c8 01\nend 4\n");
 }
 
-TEST(Harness, ARunNotAskedToRecordKeepsNoBytes) {
+TEST(RunHost, ARunNotAskedToRecordKeepsNoBytes) {
   Rig rig{Options{}};
   rig.harness->playBegins();
   rig.send({0x39});
@@ -112,7 +115,7 @@ TEST(Harness, ARunNotAskedToRecordKeepsNoBytes) {
   EXPECT_TRUE(rig.harness->recordedDemo().frames.empty());
 }
 
-TEST(Harness, TheFrameLimitEndsPlayAfterThatFrame) {
+TEST(RunHost, TheFrameLimitEndsPlayAfterThatFrame) {
   Options options;
   options.frameLimit = 2;
   Rig rig{options};
@@ -130,7 +133,7 @@ std::string readFile(const std::string& path) {
   return text.str();
 }
 
-TEST(Harness, TracesFrameZeroWithTheTitleCuesAndPlacedRocks) {
+TEST(RunHost, TracesFrameZeroWithTheTitleCuesAndPlacedRocks) {
   Options options;
   options.tracePath = testing::TempDir() + "harness_trace.jsonl";
   {
@@ -143,7 +146,7 @@ TEST(Harness, TracesFrameZeroWithTheTitleCuesAndPlacedRocks) {
     rig.send({0x39});
     rig.cues.playMacro("MB L64 O2 C O1 F");
     rig.frame();
-    ASSERT_TRUE(rig.harness->writeOutputs(nullptr));
+    ASSERT_TRUE(rig.harness->writeOutputs());
   }
   std::istringstream lines(readFile(*options.tracePath));
   std::string first;
@@ -163,7 +166,7 @@ TEST(Harness, TracesFrameZeroWithTheTitleCuesAndPlacedRocks) {
   EXPECT_EQ(one["cues"], nlohmann::json::array({"cueFire"}));
 }
 
-TEST(Harness, CapturesTheVisiblePageAtItsFrame) {
+TEST(RunHost, CapturesTheVisiblePageAtItsFrame) {
   Options options;
   const std::string dump = testing::TempDir() + "harness_dump.txt";
   options.textDumps.push_back({CaptureRequest::When::frame, 2, dump});
@@ -185,7 +188,7 @@ TEST(Harness, CapturesTheVisiblePageAtItsFrame) {
 namespace vex {
 namespace {
 
-TEST(Harness, KeysAfterTheLastFrameAreNotRecorded) {
+TEST(RunHost, KeysAfterTheLastFrameAreNotRecorded) {
   Rig rig{recording()};
   rig.harness->playBegins();
   rig.send({0x01});
@@ -195,7 +198,7 @@ TEST(Harness, KeysAfterTheLastFrameAreNotRecorded) {
   EXPECT_EQ(formatDemo(rig.harness->recordedDemo()), "vexshard-demo 1\nclock 0\n1 01\nend 1\n");
 }
 
-TEST(Harness, ARunEndedEarlyRecordsItsLastFrameAndNoBytesBeyond) {
+TEST(RunHost, ARunEndedEarlyRecordsItsLastFrameAndNoBytesBeyond) {
   Rig rig{Options{}};
   rig.harness->playBegins();
   ASSERT_TRUE(rig.frame());
@@ -204,13 +207,13 @@ TEST(Harness, ARunEndedEarlyRecordsItsLastFrameAndNoBytesBeyond) {
   EXPECT_EQ(formatDemo(rig.harness->recordedDemo()), "vexshard-demo 1\nclock 0\nend 2\n");
 }
 
-TEST(Harness, ARunEndedDuringTheTitleEndsAtFrameZero) {
+TEST(RunHost, ARunEndedDuringTheTitleEndsAtFrameZero) {
   Rig rig{Options{}};
   rig.send({0x39});
   EXPECT_EQ(formatDemo(rig.harness->recordedDemo()), "vexshard-demo 1\nclock 0\nend 0\n");
 }
 
-TEST(Harness, AReplayStopsAfterTheDemosEndFrame) {
+TEST(RunHost, AReplayStopsAfterTheDemosEndFrame) {
   struct Case {
     std::optional<long> frameLimit;
     int framesRun;
@@ -227,7 +230,7 @@ TEST(Harness, AReplayStopsAfterTheDemosEndFrame) {
   }
 }
 
-TEST(Harness, PlayAskedToEndStopsBeforeTheNextFrame) {
+TEST(RunHost, PlayAskedToEndStopsBeforeTheNextFrame) {
   Options options;
   options.replay = parseDemo("vexshard-demo 1\nclock 1\n1 39\nend 30\n", "r.demo");
   options.recordPath = "never-written.demo";
@@ -242,7 +245,7 @@ TEST(Harness, PlayAskedToEndStopsBeforeTheNextFrame) {
   EXPECT_EQ(rig.harness->recordedDemo().endFrame, 2);
 }
 
-TEST(Harness, NamesCapturesWhoseFrameNeverCame) {
+TEST(RunHost, NamesCapturesWhoseFrameNeverCame) {
   Options options;
   options.screenshots.push_back({CaptureRequest::When::frame, 5, "late.png"});
   options.screenshots.push_back({CaptureRequest::When::farewell, 0, "end.png"});
@@ -260,7 +263,7 @@ TEST(Harness, NamesCapturesWhoseFrameNeverCame) {
   std::remove("end.png");
 }
 
-TEST(Harness, MissedCapturesAreNamedPrintably) {
+TEST(RunHost, MissedCapturesAreNamedPrintably) {
   Options options;
   options.screenshots.push_back({CaptureRequest::When::frame, 5, "\x1b[2J.png"});
   options.screenshots.push_back({CaptureRequest::When::frame, 3, "r\x1b%d.png", 4});
@@ -281,7 +284,7 @@ TEST(Harness, MissedCapturesAreNamedPrintably) {
 namespace vex {
 namespace {
 
-// A harness keeping its timing record in memory, on a clock that moves a millisecond a look.
+// A run's host keeping its timing record in memory, on a clock that moves a millisecond a look.
 struct TimingRig : Rig {
   TimingRig() : Rig(Options{}) {
     harness->keepTiming([this] { return now += 1000; },
@@ -291,7 +294,7 @@ struct TimingRig : Rig {
   std::vector<FrameTiming> records;
 };
 
-TEST(HarnessTiming, ReadIsTakenBeforeThePollAndShownAtTheFirstPresentAfterTheFrame) {
+TEST(RunHostTiming, ReadIsTakenBeforeThePollAndShownAtTheFirstPresentAfterTheFrame) {
   TimingRig rig;
   int presents = 0;
   rig.harness->setBetweenFrames([&] {
@@ -319,7 +322,7 @@ TEST(HarnessTiming, ReadIsTakenBeforeThePollAndShownAtTheFirstPresentAfterTheFra
   EXPECT_EQ(rig.records[1].shownMicros, std::nullopt);
 }
 
-TEST(HarnessTiming, AFrameWhoseWaitTheEndCutShortIsWrittenUnshown) {
+TEST(RunHostTiming, AFrameWhoseWaitTheEndCutShortIsWrittenUnshown) {
   Options options;
   options.timingPath = testing::TempDir() + "harness_timing.jsonl";
   {
@@ -331,7 +334,7 @@ TEST(HarnessTiming, AFrameWhoseWaitTheEndCutShortIsWrittenUnshown) {
     rig.harness->playBegins();
     rig.frame();
     EXPECT_THROW(rig.frame(), EndRequested);
-    ASSERT_TRUE(rig.harness->writeOutputs(nullptr));
+    ASSERT_TRUE(rig.harness->writeOutputs());
   }
   std::istringstream lines(readFile(*options.timingPath));
   std::vector<nlohmann::json> records;
