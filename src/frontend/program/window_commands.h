@@ -2,7 +2,7 @@
 // carries them out.
 #pragma once
 
-#include "frontend/play_control.h"
+#include "frontend/program/play_control.h"
 #include "sdl/input_binding.h"
 
 namespace vex {

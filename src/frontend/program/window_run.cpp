@@ -12,15 +12,15 @@
 #include <thread>
 #include <vector>
 
-#include "frontend/frame_pacer.h"
+#include "frontend/program/frame_pacer.h"
 #include "frontend/game_run.h"
 #include "frontend/output_paths.h"
-#include "frontend/play_control.h"
+#include "frontend/program/play_control.h"
 #include "frontend/program/window_commands.h"
-#include "frontend/rushable_services.h"
+#include "frontend/program/rushable_services.h"
 #include "frontend/screenshots.h"
 #include "frontend/wav_output.h"
-#include "frontend/window_audio_capture.h"
+#include "frontend/program/window_audio_capture.h"
 #include "platform/clock/real_clock.h"
 #include "platform/sound/sound_system.h"
 #include "sdl/audio_device.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "frontend/run_host.h"
-#include "frontend/play_control.h"
+#include "frontend/program/play_control.h"
 #include "frontend/program/window_commands.h"
 #include "loop/run_game.h"
 #include "platform/clock/virtual_clock.h"
