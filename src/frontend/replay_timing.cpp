@@ -18,18 +18,18 @@ ReplayTiming timeReplay(const Demo& demo, int frameLimit) {
   std::unique_ptr<SoundSystem> sound = makeVirtualSound(clock, nullptr);
   ErrorStreamReporter reporter;
   GameRun run(std::move(settings), clock, sound->speaker(), reporter);
-  RunHost& harness = run.host;
+  RunHost& runHost = run.host;
   using Steady = std::chrono::steady_clock;
   Steady::time_point first{};
   Steady::time_point last{};
-  harness.setBetweenFrames([&] {
+  runHost.setBetweenFrames([&] {
     clock.advance(1.0 / 60);
     sound->catchUp();
     last = Steady::now();
-    if (harness.framesRun() == 1) first = last;
+    if (runHost.framesRun() == 1) first = last;
   });
   runGame(run.game);
-  return {harness.framesRun() - 1, std::chrono::duration<double>(last - first).count()};
+  return {runHost.framesRun() - 1, std::chrono::duration<double>(last - first).count()};
 }
 
 }  // namespace vex

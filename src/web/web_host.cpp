@@ -141,10 +141,10 @@ struct Run {
       bool muted, Reporter& reporter)
       : sound(std::move(speaker)),
         game(std::move(settings), clock, sound->speaker(), reporter),
-        harness(game.host),
+        runHost(game.host),
         screen(game.display) {
     sound->setMuted(muted);
-    runningHost = &harness;
+    runningHost = &runHost;
   }
   ~Run() { runningHost = nullptr; }
   Run(const Run&) = delete;
@@ -153,7 +153,7 @@ struct Run {
   // Hands the page's keys to the host and applies its mute button.
   void takePageInput() {
     if (!pageInput.keyBytes.empty()) {
-      harness.keyBytes(pageInput.keyBytes);
+      runHost.keyBytes(pageInput.keyBytes);
       pageInput.keyBytes.clear();
     }
     if (pageInput.muteToggled) {
@@ -173,7 +173,7 @@ struct Run {
     if (holdsFarewell) holdFarewell();
     sound->stopAll();
     screen.show();
-    return {status, formatDemo(harness.recordedDemo())};
+    return {status, formatDemo(runHost.recordedDemo())};
   }
 
   void holdFarewell() {
@@ -190,7 +190,7 @@ struct Run {
 
   std::unique_ptr<SoundSystem> sound;
   GameRun game;
-  RunHost& harness;
+  RunHost& runHost;
   Screen screen;
 };
 
@@ -209,7 +209,7 @@ std::int64_t pageMicroseconds() {
 RunResult runLive(const Options& options, bool holdsFarewell, PageReporter& reporter) {
   WebClock clock;
   Run run(settingsFor(options), clock, makeWebSound(clock), options.mute, reporter);
-  run.harness.keepTiming(pageMicroseconds,
+  run.runHost.keepTiming(pageMicroseconds,
                          [](const FrameTiming& timing) { page::frameTiming(timing); });
   clock.setHook([&] {
     run.takePageInput();
@@ -217,13 +217,13 @@ RunResult runLive(const Options& options, bool holdsFarewell, PageReporter& repo
   });
   FrameSchedule schedule(1.0 / options.fps);
   double lastYield = wallSeconds();
-  run.harness.setBetweenFrames([&] {
+  run.runHost.setBetweenFrames([&] {
     run.takePageInput();
     run.sound->catchUp();
     const double wait = schedule.waitAfterFrame(clock.monotonicSeconds());
     if (wait > 0 && !page::hidden()) {
       run.screen.show();
-      run.harness.frameShown();
+      run.runHost.frameShown();
     }
     if (wait <= 0 && wallSeconds() - lastYield < longestBusySeconds) {
       return;  // behind: the next frame runs at once
@@ -246,7 +246,7 @@ RunResult runVirtual(const Options& options, bool holdsFarewell, PageReporter& r
   VirtualClock clock(options.replay ? demoStartClock(*options.replay) : localClockReading());
   Run run(settingsFor(options), clock, makeVirtualSound(clock, nullptr), options.mute, reporter);
   double lastYield = wallSeconds();
-  run.harness.setBetweenFrames([&] {
+  run.runHost.setBetweenFrames([&] {
     clock.advance(virtualFrameSeconds);
     run.sound->catchUp();
     run.takePageInput();

@@ -39,9 +39,9 @@ std::string screenshotStamp() {
 // The window's events, as the running game hears them.
 class WindowEvents : public WindowListener {
  public:
-  WindowEvents(RunHost& harness, PlayControl& control, const Display& display,
+  WindowEvents(RunHost& runHost, PlayControl& control, const Display& display,
                std::optional<int> screenshotScale, bool replaying)
-      : harness_(harness),
+      : runHost_(runHost),
         control_(control),
         display_(display),
         scale_(screenshotScale),
@@ -51,11 +51,11 @@ class WindowEvents : public WindowListener {
     // A replay hears only Esc from the real keyboard: it ends the replay's play, as the game's
     // Esc ends a game, with the farewell.
     if (replaying_ && bytes.size() == 1 && bytes[0] == escMake) {
-      harness_.endPlay();
+      runHost_.endPlay();
       control_.endPlay();
       return;
     }
-    harness_.keyBytes(bytes);
+    runHost_.keyBytes(bytes);
   }
   void closeRequested() override { throw EndRequested{}; }
   void muteToggled() override { control_.toggleMute(); }
@@ -80,7 +80,7 @@ class WindowEvents : public WindowListener {
 
  private:
   static constexpr std::uint8_t escMake = 0x01;
-  RunHost& harness_;
+  RunHost& runHost_;
   PlayControl& control_;
   const Display& display_;
   std::optional<int> scale_;
@@ -245,17 +245,17 @@ int runInWindow(const Options& options, const FileSettings& settings,
   runs.keepsDemo = options.videoOutPath.has_value();  // the video is rendered again from it
   GameRun game(std::move(runs), gameClock, speaker, reporter);
   if (wav) game.addOutput(*wav);
-  RunHost& harness = game.host;
+  RunHost& runHost = game.host;
   WindowPlayHost host(*window, game.display, *sound, {gameClock, speaker}, options.fps, reporter);
   PlayControl control(playSetup(options, settings), host);
-  WindowEvents events(harness, control, game.display, options.screenshotScale,
+  WindowEvents events(runHost, control, game.display, options.screenshotScale,
                       options.replay.has_value());
   host.listen(events);
-  host.onPresented([&harness] { harness.frameShown(); });
+  host.onPresented([&runHost] { runHost.frameShown(); });
   clock.setIdleHook(IdlePresenter(host, control));
-  harness.setBetweenFrames([&] {
+  runHost.setBetweenFrames([&] {
     sound->catchUp();  // notices a lost audio device
-    control.betweenFrames(harness.framesRun(), harness.playOver());
+    control.betweenFrames(runHost.framesRun(), runHost.playOver());
   });
   const RunEnd end = game.play(*sound);
   // Scripts (a replay, a frame limit) never wait on a player.
@@ -266,12 +266,12 @@ int runInWindow(const Options& options, const FileSettings& settings,
   sound->stopAll();
   if (wav) audio.render(clock.monotonicSeconds(), wav->wav);
   if (audio.overflowed()) reporter.say("the sound file stops early: the run was too long");
-  run = WindowRun{harness.recordedDemo(), harness.framesRun()};
+  run = WindowRun{runHost.recordedDemo(), runHost.framesRun()};
   const int status = game.finish(end);
   // The result stays in the terminal once the window is gone (unless a record has the stream);
   // after the outputs, so a reader that has gone loses nothing else.
   if (end.farewellShown && options.tracePath != "-" && options.timingPath != "-") {
-    std::cout << harness.farewellResult() << std::endl;
+    std::cout << runHost.farewellResult() << std::endl;
   }
   return status;
 }
