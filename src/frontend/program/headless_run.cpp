@@ -36,6 +36,16 @@ class SampleFeed : public SampleSink {
   std::vector<std::int16_t> pending_;
 };
 
+// A run on virtual time, as the command line or the window's video asks for it.
+struct VirtualRun {
+  RunSettings run;
+  double startClock = 0;
+  int fps = 60;  // 0: unpaced
+  bool mute = false;
+  std::optional<std::string> audioOutPath;
+  std::string videoPath;  // for the video's messages
+};
+
 // What an end-of-run signal does to the video: a headless run's shows the run so far, as its
 // other outputs do; the window run's, rendered again after play, is not worth the wait.
 enum class VideoOnSignal { keep, drop };
@@ -44,9 +54,9 @@ enum class VideoOnSignal { keep, drop };
 // last ranges are encoded; a failure is one line, and false.
 class VideoOutput : public RunOutput {
  public:
-  VideoOutput(VideoRecording& video, const Options& options, VideoOnSignal onSignal,
+  VideoOutput(VideoRecording& video, const std::string& path, VideoOnSignal onSignal,
               Reporter& reporter)
-      : video_(video), options_(options), onSignal_(onSignal), reporter_(reporter) {}
+      : video_(video), path_(path), onSignal_(onSignal), reporter_(reporter) {}
   void follow(VirtualClock& clock, GameRun& run, ProgressLine& progress) {
     clock_ = &clock;
     run_ = &run;
@@ -56,7 +66,7 @@ class VideoOutput : public RunOutput {
 
  private:
   VideoRecording& video_;
-  const Options& options_;
+  const std::string& path_;
   VideoOnSignal onSignal_;
   Reporter& reporter_;
   VirtualClock* clock_ = nullptr;
@@ -66,7 +76,7 @@ class VideoOutput : public RunOutput {
 
 bool VideoOutput::finish() {
   if (onSignal_ == VideoOnSignal::drop && interruptRequested()) {
-    reportDroppedVideo(options_, reporter_);
+    reportDroppedVideo(path_, reporter_);
     return true;
   }
   const long framesRun = run_->host.framesRun();
@@ -82,27 +92,28 @@ bool VideoOutput::finish() {
   }
 }
 
-int runVirtual(const Options& options, std::unique_ptr<VideoRecording> video,
-               VideoOnSignal onSignal, Reporter& reporter) {
-  VirtualClock clock(options.replay ? demoStartClock(*options.replay) : options.clock);
+int runVirtual(VirtualRun asked, std::unique_ptr<VideoRecording> video, VideoOnSignal onSignal,
+               Reporter& reporter) {
+  VirtualClock clock(asked.startClock);
   std::optional<WavOutput> wav;
-  if (options.audioOutPath) wav.emplace(*options.audioOutPath, reporter);
+  if (asked.audioOutPath) wav.emplace(*asked.audioOutPath, reporter);
   SampleFeed feed(wav ? &wav->wav : nullptr, video.get());
   std::unique_ptr<SoundSystem> sound = makeVirtualSound(clock, feed.used() ? &feed : nullptr);
-  sound->setMuted(options.mute);
-  GameRun run(runSettings(options), clock, sound->speaker(), reporter);
+  sound->setMuted(asked.mute);
+  const std::optional<int> endFrame = asked.run.replay ? asked.run.replay->endFrame : std::nullopt;
+  const std::optional<long> total = progressTotal(asked.run.frameLimit, endFrame);
+  GameRun run(std::move(asked.run), clock, sound->speaker(), reporter);
   if (wav) run.addOutput(*wav);
   std::optional<ProgressLine> progress;
   std::optional<VideoOutput> videoOutput;
   if (video) {
     clock.setMoveObserver([&](double to) { video->showUntil(to, run.display); });
-    progress.emplace(progressTotal(options.frameLimit,
-                                   options.replay ? options.replay->endFrame : std::nullopt));
-    videoOutput.emplace(*video, options, onSignal, reporter);
+    progress.emplace(total);
+    videoOutput.emplace(*video, asked.videoPath, onSignal, reporter);
     videoOutput->follow(clock, run, *progress);
     run.addOutput(*videoOutput);
   }
-  const double frameSeconds = options.fps > 0 ? 1.0 / options.fps : 0.0;
+  const double frameSeconds = asked.fps > 0 ? 1.0 / asked.fps : 0.0;
   run.host.setBetweenFrames([&] {
     run.host.frameShown();  // nothing shows headless: the picture is done
     clock.advance(frameSeconds);
@@ -128,24 +139,28 @@ std::unique_ptr<VideoRecording> openVideo(const Options& options) {
                                           options.videoPlan.workers);
 }
 
-void reportDroppedVideo(const Options& options, Reporter& reporter) {
-  reporter.say(printableText(*options.videoOutPath) + " not written: interrupted");
+void reportDroppedVideo(const std::string& videoPath, Reporter& reporter) {
+  reporter.say(printableText(videoPath) + " not written: interrupted");
 }
 
 int runHeadless(const Options& options, std::unique_ptr<VideoRecording> video,
                 Reporter& reporter) {
-  return runVirtual(options, std::move(video), VideoOnSignal::keep, reporter);
+  VirtualRun asked{runSettings(options),
+                   options.replay ? demoStartClock(*options.replay) : options.clock,
+                   options.fps,
+                   options.mute,
+                   options.audioOutPath,
+                   options.videoOutPath.value_or("")};
+  return runVirtual(std::move(asked), std::move(video), VideoOnSignal::keep, reporter);
 }
 
 int renderWindowRunVideo(const Options& options, const Demo& demo, int framesRun,
                          std::unique_ptr<VideoRecording> video, Reporter& reporter) {
-  Options render;
-  render.replay = demo;
-  render.frameLimit = framesRun;
-  render.fps = options.fps;
-  render.mute = options.mute;
-  render.videoOutPath = options.videoOutPath;
-  return runVirtual(render, std::move(video), VideoOnSignal::drop, reporter);
+  VirtualRun asked{{}, demoStartClock(demo), options.fps, options.mute, {},
+                   options.videoOutPath.value_or("")};
+  asked.run.replay = demo;
+  asked.run.frameLimit = framesRun;
+  return runVirtual(std::move(asked), std::move(video), VideoOnSignal::drop, reporter);
 }
 
 }  // namespace vex

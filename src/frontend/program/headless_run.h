@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "frontend/demo.h"
 #include "frontend/options.h"
@@ -14,7 +15,7 @@ namespace vex {
 std::unique_ptr<VideoRecording> openVideo(const Options& options);
 
 // The unfinished video goes (the recording's file, never put in place, with it).
-void reportDroppedVideo(const Options& options, Reporter& reporter);
+void reportDroppedVideo(const std::string& videoPath, Reporter& reporter);
 
 int runHeadless(const Options& options, std::unique_ptr<VideoRecording> video,
                 Reporter& reporter);

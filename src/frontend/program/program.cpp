@@ -76,7 +76,7 @@ int runProgram(int argc, const char* const* argv) {
     const int status = runInWindow(options, *settings, run, errorStream);
     if (video && run && interruptRequested()) {
       // Ctrl+C asked to stop now, not to sit through a render.
-      reportDroppedVideo(options, errorStream);
+      reportDroppedVideo(*options.videoOutPath, errorStream);
     } else if (video && run) {
       const int rendered =
           renderWindowRunVideo(options, run->demo, run->framesRun, std::move(video), errorStream);
