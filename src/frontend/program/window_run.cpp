@@ -216,10 +216,9 @@ PlayControl::Setup playSetup(const Options& options, const FileSettings& setting
           settings.pauseOnFocusLoss.value_or(false)};
 }
 
-}  // namespace
-
-int runInWindow(const Options& options, const FileSettings& settings,
-                std::optional<WindowRun>& run, Reporter& reporter) {
+// The window, or nullptr when there is no display (the line is said).
+std::unique_ptr<SdlWindow> openWindow(const Options& options, const FileSettings& settings,
+                                      Reporter& reporter) {
   std::string problem;
   std::string windowWarning;
   std::unique_ptr<SdlWindow> window = SdlWindow::open(
@@ -228,9 +227,18 @@ int runInWindow(const Options& options, const FileSettings& settings,
   if (!window) {
     reporter.say("no display available (" + problem +
                  "); use --headless to run without a window");
-    return exitFailure;
+  } else if (!windowWarning.empty()) {
+    reporter.say(windowWarning);
   }
-  if (!windowWarning.empty()) reporter.say(windowWarning);
+  return window;
+}
+
+}  // namespace
+
+int runInWindow(const Options& options, const FileSettings& settings,
+                std::optional<WindowRun>& run, Reporter& reporter) {
+  std::unique_ptr<SdlWindow> window = openWindow(options, settings, reporter);
+  if (!window) return exitFailure;
   RealClock clock;
   std::optional<WavOutput> wav;
   if (options.audioOutPath) wav.emplace(*options.audioOutPath, reporter);
