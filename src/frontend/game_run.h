@@ -51,6 +51,7 @@ class GameRun {
   // ended the run sets it).
   int finish(const RunEnd& end);
 
+  // In the order they are built: the host and the game take what comes before them.
   Display display;
   EmulatedKeyboard keyboard;
 
