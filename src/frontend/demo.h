@@ -46,7 +46,6 @@ std::string formatDemo(const Demo& demo);
 // Collects a run's bytes by frame while it is played.
 class DemoRecorder {
  public:
-  void setClock(double clock) { demo_.clock = clock; }
   void add(int frame, std::uint8_t byte);
   const Demo& demo() const { return demo_; }
 

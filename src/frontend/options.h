@@ -62,7 +62,6 @@ struct Options {
   std::set<std::string, std::less<>> givenFlags;
   std::optional<int> screenshotScale;  // --screenshot pictures at N x 320x240
   std::optional<std::string> videoOutPath;
-  bool keepsDemo = false;  // the run's demo is kept without --record (a browser's download)
   int videoWidth = 960;
   int videoHeight = 720;
   VideoPlan videoPlan;  // how the video is encoded within the memory allowed

@@ -1,4 +1,4 @@
-// Thin wrappers around the game's services that let the harness see what passes through them:
+// Thin wrappers around the game's services that let the run's host see what passes through them:
 // the cues started, and the value the random generator is seeded with (or must be).
 #pragma once
 

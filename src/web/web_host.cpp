@@ -16,7 +16,7 @@
 #include "devices/window_geometry.h"
 #include "frontend/frame_schedule.h"
 #include "frontend/demo.h"
-#include "frontend/harness.h"
+#include "frontend/game_run.h"
 #include "frontend/replay_timing.h"
 #include "frontend/whole_file.h"
 #include "input/port_listener.h"
@@ -94,9 +94,9 @@ class PageKeys : public PortListener {
   InputRouter router_{defaultBindings()};
 };
 PageKeys pageKeys;
-// The running program's screen and harness, for the page's vexScreenText() and vexFramesRun().
+// The running program's screen and host, for the page's vexScreenText() and vexFramesRun().
 const Display* runningDisplay = nullptr;
-const Harness* runningHarness = nullptr;
+const RunHost* runningHost = nullptr;
 
 // The real clock, whose waits yield to the browser instead of sleeping the thread.
 class WebClock : public RealClock {
@@ -149,35 +149,36 @@ class Screen {
 };
 
 struct RunResult {
+  int status = exitSuccess;
   std::string demo;
 };
 
-std::optional<double> replaySeed(const Options& options) {
-  if (!options.replay) return std::nullopt;
-  return options.replay->clock;
-}
+// Problems on the console as natively on standard error; the game's stop is the page's message.
+class PageReporter : public ErrorStreamReporter {
+ public:
+  void stopped(const IllegalFunctionCall& stop) override { message = stop.report(); }
+  std::string message;
+};
 
-// One run's game, services and harness, on the given clock and speaker.
+// The run as the page sees it: the game on the given clock and speaker, with the page's screen.
 struct Run {
-  Run(const Options& options, ClockService& clock, std::unique_ptr<SoundSystem> speaker)
+  Run(RunSettings settings, ClockService& clock, std::unique_ptr<SoundSystem> speaker,
+      bool muted, Reporter& reporter)
       : sound(std::move(speaker)),
-        cues(sound->speaker()),
-        random(baseRandom, replaySeed(options)),
-        harness({options, display, clock, keyboard, cues, random}),
-        game{GameState{}, Platform{display, cues, clock, random, keyboard, harness}},
-        screen(display) {
-    sound->setMuted(options.mute);
-    harness.attach(game.state);
-    runningHarness = &harness;
+        game(std::move(settings), clock, sound->speaker(), reporter),
+        runHost(game.host),
+        screen(game.display) {
+    sound->setMuted(muted);
+    runningHost = &runHost;
   }
-  ~Run() { runningHarness = nullptr; }
+  ~Run() { runningHost = nullptr; }
   Run(const Run&) = delete;
   Run& operator=(const Run&) = delete;
 
-  // Hands the page's keys to the harness and applies its mute button.
+  // Hands the page's keys to the host and applies its mute button.
   void takePageInput() {
     if (!pageInput.keyBytes.empty()) {
-      harness.keyBytes(pageInput.keyBytes);
+      runHost.keyBytes(pageInput.keyBytes);
       pageInput.keyBytes.clear();
     }
     if (pageInput.muteToggled) {
@@ -187,23 +188,17 @@ struct Run {
     }
   }
 
-  // The game to its end; then the farewell stays until a key or a click, as the window keeps
-  // it, while the end tune plays on.
+  // The game to its end and its outputs; then the farewell stays until a key or a click, as the
+  // window keeps it, while the end tune plays on.
   RunResult play(bool holdsFarewell) {
-    try {
-      runGame(game);
-      harness.programEnds();
-    } catch (...) {
-      sound->stopAll();
-      harness.writeOutputs(nullptr);  // the trace up to the stop
-      throw;
-    }
-    harness.writeOutputs(nullptr);
+    const RunEnd end = game.play(*sound);
+    const int status = game.finish(end);  // the trace up to the stop
+    if (end.stop) return {status, {}};
     sound->catchUp();
     if (holdsFarewell) holdFarewell();
     sound->stopAll();
     screen.show();
-    return {formatDemo(harness.recordedDemo())};
+    return {status, formatDemo(runHost.recordedDemo())};
   }
 
   void holdFarewell() {
@@ -218,16 +213,17 @@ struct Run {
     }
   }
 
-  Display display;
-  EmulatedKeyboard keyboard;
-  Random baseRandom;
   std::unique_ptr<SoundSystem> sound;
-  CueRecordingSound cues;
-  SeedingRandom random;
-  Harness harness;
-  Game game;
+  GameRun game;
+  RunHost& runHost;
   Screen screen;
 };
+
+RunSettings settingsFor(const Options& options) {
+  RunSettings settings = runSettings(options);
+  settings.keepsDemo = true;  // for the page's download
+  return settings;
+}
 
 // performance.now(), the clock of the page's key events, in microseconds.
 std::int64_t pageMicroseconds() {
@@ -235,10 +231,10 @@ std::int64_t pageMicroseconds() {
   return static_cast<std::int64_t>(emscripten_get_now() * perMs);
 }
 
-RunResult runLive(const Options& options, bool holdsFarewell) {
+RunResult runLive(const Options& options, bool holdsFarewell, PageReporter& reporter) {
   WebClock clock;
-  Run run(options, clock, makeWebSound(clock));
-  run.harness.keepTiming(pageMicroseconds,
+  Run run(settingsFor(options), clock, makeWebSound(clock), options.mute, reporter);
+  run.runHost.keepTiming(pageMicroseconds,
                          [](const FrameTiming& timing) { page::frameTiming(timing); });
   clock.setHook([&] {
     run.takePageInput();
@@ -246,13 +242,13 @@ RunResult runLive(const Options& options, bool holdsFarewell) {
   });
   FrameSchedule schedule(1.0 / options.fps);
   double lastYield = wallSeconds();
-  run.harness.setBetweenFrames([&] {
+  run.runHost.setBetweenFrames([&] {
     run.takePageInput();
     run.sound->catchUp();
     const double wait = schedule.waitAfterFrame(clock.monotonicSeconds());
     if (wait > 0 && !page::hidden()) {
       run.screen.show();
-      run.harness.frameShown();
+      run.runHost.frameShown();
     }
     if (wait <= 0 && wallSeconds() - lastYield < longestBusySeconds) {
       return;  // behind: the next frame runs at once
@@ -271,11 +267,11 @@ double localClockReading() {
   return static_cast<double>(clock.clockSeconds());
 }
 
-RunResult runVirtual(const Options& options, bool holdsFarewell) {
+RunResult runVirtual(const Options& options, bool holdsFarewell, PageReporter& reporter) {
   VirtualClock clock(options.replay ? demoStartClock(*options.replay) : localClockReading());
-  Run run(options, clock, makeVirtualSound(clock, nullptr));
+  Run run(settingsFor(options), clock, makeVirtualSound(clock, nullptr), options.mute, reporter);
   double lastYield = wallSeconds();
-  run.harness.setBetweenFrames([&] {
+  run.runHost.setBetweenFrames([&] {
     clock.advance(virtualFrameSeconds);
     run.sound->catchUp();
     run.takePageInput();
@@ -303,7 +299,6 @@ Options optionsFor(const RunRequest& request) {
   if (request.frameLimit >= 0) options.frameLimit = request.frameLimit;
   options.fps = request.fps;
   if (request.trace) options.tracePath = tracePath;
-  options.keepsDemo = true;  // for the page's download
   options.mute = request.muted;
   return options;
 }
@@ -317,9 +312,12 @@ int run(const RunRequest& request) {
   try {
     const Options options = optionsFor(request);
     traced = request.trace;
-    const RunResult result = options.fps > 0 ? runLive(options, request.holdsFarewell)
-                                             : runVirtual(options, request.holdsFarewell);
+    PageReporter reporter;
+    const RunResult result = options.fps > 0 ? runLive(options, request.holdsFarewell, reporter)
+                                             : runVirtual(options, request.holdsFarewell, reporter);
     demo = result.demo;
+    status = result.status;
+    message = reporter.message;
   } catch (const IllegalFunctionCall& error) {
     message = error.report();
     status = exitFailure;
@@ -391,7 +389,7 @@ EMSCRIPTEN_KEEPALIVE const char* vexScreenText() {
 
 // The frames of play run so far (0 between runs).
 EMSCRIPTEN_KEEPALIVE int vexFramesRun() {
-  return vex::runningHarness == nullptr ? 0 : vex::runningHarness->framesRun();
+  return vex::runningHost == nullptr ? 0 : vex::runningHost->framesRun();
 }
 
 // Seconds per frame of a demo's replay on virtual time, as the native benchmark times it.

@@ -54,11 +54,12 @@ TEST(Demo, TheEndLineIsOptionalAndComesLast) {
 
 TEST(Demo, RecorderGroupsBytesByFrame) {
   DemoRecorder recorder;
-  recorder.setClock(12.5);
   recorder.add(1, 0x39);
   recorder.add(1, 0xB9);
   recorder.add(4, 0x01);
-  EXPECT_EQ(formatDemo(recorder.demo()), "vexshard-demo 1\nclock 12.5\n1 39 b9\n4 01\n");
+  Demo demo = recorder.demo();
+  demo.clock = 12.5;  // the seed used, as the run's host sets it
+  EXPECT_EQ(formatDemo(demo), "vexshard-demo 1\nclock 12.5\n1 39 b9\n4 01\n");
 }
 
 struct MalformedCase {

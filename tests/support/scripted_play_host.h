@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "frontend/play_control.h"
+#include "frontend/program/play_control.h"
 
 namespace vex::testing {
 

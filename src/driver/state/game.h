@@ -17,7 +17,7 @@ class Host {
   virtual void playBegins() {}   // the state as the first frame is about to run
   virtual void frameBegins() {}  // before the frame reads its scan code
   virtual void frameDone() {}    // after a frame's page copy
-  // A harness limit on the number of frames; the game state is not touched.
+  // The run's limit on the number of frames; the game state is not touched.
   virtual bool playLimitReached() { return false; }
 };
 

@@ -2,7 +2,7 @@
 // carries them out.
 #pragma once
 
-#include "frontend/play_control.h"
+#include "frontend/program/play_control.h"
 #include "input/bindings.h"
 
 namespace vex {

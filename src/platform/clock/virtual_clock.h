@@ -1,4 +1,4 @@
-// A clock that moves only when told: the harness advances it per frame and waits jump it, so
+// A clock that moves only when told: the run's host advances it per frame and waits jump it, so
 // runs are deterministic and never wait in real time.
 #pragma once
 
@@ -22,7 +22,7 @@ class VirtualClock : public ClockService {
   // Moves to the next moment the reading changes: the next clock tick.
   void idle() override;
 
-  // The harness: one frame's worth of time. Negative or non-finite seconds throw
+  // The run's host: one frame's worth of time. Negative or non-finite seconds throw
   // std::invalid_argument.
   void advance(double seconds);
   // Moves forward to the given elapsed time; an earlier time changes nothing.

@@ -8,12 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "frontend/harness.h"
-#include "frontend/play_control.h"
+#include "frontend/game_run.h"
+#include "frontend/program/play_control.h"
 #include "frontend/program/window_commands.h"
 #include "loop/run_game.h"
 #include "platform/clock/virtual_clock.h"
-#include "platform/random/random.h"
 #include "platform/sound/sound_system.h"
 #include "sdl/input_mapper.h"
 #include "support/scripted_play_host.h"
@@ -25,10 +24,10 @@ using testing::replaySetup;
 using testing::ScriptedHost;
 
 // Synthetic key events as the window's input mapper delivers them: the game's keys go to the
-// harness (which ignores them in a replay), the commands to the control.
+// run's host (which ignores them in a replay), the commands to the control.
 class KeysToControl : public ActionListener {
  public:
-  KeysToControl(Harness& harness, PlayControl& control) : harness_(harness), control_(control) {}
+  KeysToControl(RunHost& host, PlayControl& control) : host_(host), control_(control) {}
   void actionPressed(Action action) override { act(action, true); }
   void actionReleased(Action action) override { act(action, false); }
   void gamepadChanged(const std::string&, bool) override {}
@@ -36,10 +35,10 @@ class KeysToControl : public ActionListener {
  private:
   void act(Action action, bool pressed) {
     const Set1Bytes bytes = actionBytes(action, pressed);
-    harness_.keyBytes(std::span(bytes.bytes.data(), static_cast<std::size_t>(bytes.count)));
+    host_.keyBytes(std::span(bytes.bytes.data(), static_cast<std::size_t>(bytes.count)));
     applyCommand(control_, action, pressed);
   }
-  Harness& harness_;
+  RunHost& host_;
   PlayControl& control_;
 };
 
@@ -60,20 +59,15 @@ std::string replayTrace(const std::string& tracePath, ViewerRun* viewer) {
   Options options;
   options.replay = readDemoFile(VEX_TEST_DATA_DIR "/demos/short.demo");
   options.tracePath = tracePath;
-  Display display;
-  EmulatedKeyboard keyboard;
-  Random random;
   VirtualClock clock(options.replay->clock);
   std::unique_ptr<SoundSystem> sound = makeVirtualSound(clock, nullptr);
-  CueRecordingSound cues(sound->speaker());
-  SeedingRandom seeding(random, options.replay->clock);
-  Harness harness(options, display, clock, keyboard, cues, seeding);
-  Game game{GameState{}, Platform{display, cues, clock, seeding, keyboard, harness}};
-  harness.attach(game.state);
+  ErrorStreamReporter reporter;
+  GameRun run(runSettings(options), clock, sound->speaker(), reporter);
+  RunHost& runHost = run.host;
   ScriptedHost host;
   PlayControl control(replaySetup(), host);
   InputMapper mapper(defaultBindings());
-  KeysToControl listener(harness, control);
+  KeysToControl listener(runHost, control);
   if (viewer != nullptr) {
     for (auto [pump, key] : viewer->keys) {
       host.script[pump] = [&mapper, &listener, key] {
@@ -84,14 +78,14 @@ std::string replayTrace(const std::string& tracePath, ViewerRun* viewer) {
       };
     }
   }
-  harness.setBetweenFrames([&] {
+  runHost.setBetweenFrames([&] {
     clock.advance(1.0 / 60);
     sound->catchUp();
-    if (viewer != nullptr) control.betweenFrames(harness.framesRun(), harness.playOver());
+    if (viewer != nullptr) control.betweenFrames(runHost.framesRun(), runHost.playOver());
   });
-  runGame(game);
-  harness.programEnds();
-  EXPECT_TRUE(harness.writeOutputs(nullptr));
+  runGame(run.game);
+  runHost.programEnds();
+  EXPECT_TRUE(runHost.writeOutputs());
   if (viewer != nullptr) {
     for (const std::string& entry : host.log) {
       if (entry.starts_with("present:")) viewer->notices.push_back(entry.substr(8));

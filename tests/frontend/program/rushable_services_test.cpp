@@ -1,4 +1,4 @@
-#include "frontend/rushable_services.h"
+#include "frontend/program/rushable_services.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "frontend/harness.h"
+#include "frontend/run_host.h"
 
 #include <gtest/gtest.h>
 
@@ -38,30 +38,33 @@ Options recording(Options options = {}) {
   return options;
 }
 
-// A harness with quiet services around it, as a run would have.
+// A run's host with quiet services around it, as a run would have.
 struct Rig {
-  explicit Rig(Options o) : options(std::move(o)) {
-    harness = std::make_unique<Harness>(options, display, clock, keyboard, cues, seeding);
+  explicit Rig(Options o) : options(std::move(o)), settings(runSettings(options)) {
+    host = std::make_unique<RunHost>(settings, HostServices{display, clock, keyboard, cues, seeding},
+                                        reporter);
     state.runState = 1;  // in play
-    harness->attach(state);
+    host->attach(state);
   }
 
   void send(std::initializer_list<std::uint8_t> bytes) {
     const std::vector<std::uint8_t> v(bytes);
-    harness->keyBytes(v);
+    host->keyBytes(v);
   }
 
   // One pass of the loop's frame: the limit test, the frame's start, the poll, its end.
   bool frame() {
-    if (harness->playLimitReached()) return false;
-    harness->frameBegins();
+    if (host->playLimitReached()) return false;
+    host->frameBegins();
     polled.push_back(keyboard.readScanCode());
     keyboard.flushKeyBuffer();
-    harness->frameDone();
+    host->frameDone();
     return true;
   }
 
   Options options;
+  RunSettings settings;
+  ErrorStreamReporter reporter;
   Display display;
   FixedClock clock;
   EmulatedKeyboard keyboard;
@@ -71,56 +74,56 @@ struct Rig {
   SeedingRandom seeding{random,
                         options.replay ? std::optional(options.replay->clock) : std::nullopt};
   GameState state;
-  std::unique_ptr<Harness> harness;
+  std::unique_ptr<RunHost> host;
   std::vector<std::uint8_t> polled;
 };
 
-TEST(Harness, RecordsBytesUnderTheFrameWhosePollComesNext) {
+TEST(RunHost, RecordsBytesUnderTheFrameWhosePollComesNext) {
   Rig rig{recording()};
   rig.seeding.seedRandom(3.5);
   rig.send({0x39});  // during the title: frame 1's
-  rig.harness->playBegins();
+  rig.host->playBegins();
   rig.send({0xB9});
   ASSERT_TRUE(rig.frame());
   rig.send({0xE0, 0x4B});  // after frame 1's poll: frame 2's
   ASSERT_TRUE(rig.frame());
   ASSERT_TRUE(rig.frame());
   EXPECT_EQ(rig.polled, (std::vector<std::uint8_t>{0xB9, 0x4B, 0x4B}));
-  EXPECT_EQ(formatDemo(rig.harness->recordedDemo()),
+  EXPECT_EQ(formatDemo(rig.host->recordedDemo()),
             "vexshard-demo 1\nclock 3.5\n1 39 b9\n2 e0 4b\nend 3\n");
 }
 
-TEST(Harness, ReplayFeedsEachFrameBeforeItsPollAndIgnoresRealKeys) {
+TEST(RunHost, ReplayFeedsEachFrameBeforeItsPollAndIgnoresRealKeys) {
   Options options;
   options.replay = parseDemo("vexshard-demo 1\nclock 99.5\n1 e0 48\n3 e0 c8 01\n", "r.demo");
   Rig rig{recording(options)};
   rig.seeding.seedRandom(0.0);
   EXPECT_EQ(rig.random.seeds, std::vector<double>{99.5});  // the demo's clock seeds
-  rig.harness->playBegins();
+  rig.host->playBegins();
   rig.send({0x39});
   for (int i = 0; i < 4; ++i) ASSERT_TRUE(rig.frame());
   EXPECT_EQ(rig.polled, (std::vector<std::uint8_t>{0x48, 0x48, 0x01, 0x01}));
-  EXPECT_EQ(formatDemo(rig.harness->recordedDemo()),
+  EXPECT_EQ(formatDemo(rig.host->recordedDemo()),
             "vexshard-demo 1\nclock 99.5\n1 e0 48\n3 e0 c8 01\nend 4\n");
 }
 
-TEST(Harness, ARunNotAskedToRecordKeepsNoBytes) {
+TEST(RunHost, ARunNotAskedToRecordKeepsNoBytes) {
   Rig rig{Options{}};
-  rig.harness->playBegins();
+  rig.host->playBegins();
   rig.send({0x39});
   ASSERT_TRUE(rig.frame());
-  EXPECT_TRUE(rig.harness->recordedDemo().frames.empty());
+  EXPECT_TRUE(rig.host->recordedDemo().frames.empty());
 }
 
-TEST(Harness, TheFrameLimitEndsPlayAfterThatFrame) {
+TEST(RunHost, TheFrameLimitEndsPlayAfterThatFrame) {
   Options options;
   options.frameLimit = 2;
   Rig rig{options};
-  rig.harness->playBegins();
+  rig.host->playBegins();
   EXPECT_TRUE(rig.frame());
   EXPECT_TRUE(rig.frame());
   EXPECT_FALSE(rig.frame());
-  EXPECT_EQ(rig.harness->framesRun(), 2);
+  EXPECT_EQ(rig.host->framesRun(), 2);
 }
 
 std::string readFile(const std::string& path) {
@@ -130,20 +133,20 @@ std::string readFile(const std::string& path) {
   return text.str();
 }
 
-TEST(Harness, TracesFrameZeroWithTheTitleCuesAndPlacedRocks) {
+TEST(RunHost, TracesFrameZeroWithTheTitleCuesAndPlacedRocks) {
   Options options;
-  options.tracePath = testing::TempDir() + "harness_trace.jsonl";
+  options.tracePath = testing::TempDir() + "run_host_trace.jsonl";
   {
     Rig rig{options};
     rig.state.rockTable.dimension(4);
     rig.state.shotTable.dimension(5);
     rig.cues.playMacro("MB L8 O2 CC EE GG CC");
-    rig.harness->levelPlaced();
-    rig.harness->playBegins();
+    rig.host->levelPlaced();
+    rig.host->playBegins();
     rig.send({0x39});
     rig.cues.playMacro("MB L64 O2 C O1 F");
     rig.frame();
-    ASSERT_TRUE(rig.harness->writeOutputs(nullptr));
+    ASSERT_TRUE(rig.host->writeOutputs());
   }
   std::istringstream lines(readFile(*options.tracePath));
   std::string first;
@@ -163,14 +166,14 @@ TEST(Harness, TracesFrameZeroWithTheTitleCuesAndPlacedRocks) {
   EXPECT_EQ(one["cues"], nlohmann::json::array({"cueFire"}));
 }
 
-TEST(Harness, CapturesTheVisiblePageAtItsFrame) {
+TEST(RunHost, CapturesTheVisiblePageAtItsFrame) {
   Options options;
-  const std::string dump = testing::TempDir() + "harness_dump.txt";
+  const std::string dump = testing::TempDir() + "run_host_dump.txt";
   options.textDumps.push_back({CaptureRequest::When::frame, 2, dump});
   std::remove(dump.c_str());
   Rig rig{options};
   rig.display.printText("HELLO", true);
-  rig.harness->playBegins();
+  rig.host->playBegins();
   rig.frame();
   EXPECT_FALSE(std::ifstream(dump).good());
   rig.frame();
@@ -185,32 +188,32 @@ TEST(Harness, CapturesTheVisiblePageAtItsFrame) {
 namespace vex {
 namespace {
 
-TEST(Harness, KeysAfterTheLastFrameAreNotRecorded) {
+TEST(RunHost, KeysAfterTheLastFrameAreNotRecorded) {
   Rig rig{recording()};
-  rig.harness->playBegins();
+  rig.host->playBegins();
   rig.send({0x01});
   rig.state.runState = 0;  // Esc read: this frame is the last
   rig.frame();
   rig.send({0x39});  // during the farewell
-  EXPECT_EQ(formatDemo(rig.harness->recordedDemo()), "vexshard-demo 1\nclock 0\n1 01\nend 1\n");
+  EXPECT_EQ(formatDemo(rig.host->recordedDemo()), "vexshard-demo 1\nclock 0\n1 01\nend 1\n");
 }
 
-TEST(Harness, ARunEndedEarlyRecordsItsLastFrameAndNoBytesBeyond) {
+TEST(RunHost, ARunEndedEarlyRecordsItsLastFrameAndNoBytesBeyond) {
   Rig rig{Options{}};
-  rig.harness->playBegins();
+  rig.host->playBegins();
   ASSERT_TRUE(rig.frame());
   ASSERT_TRUE(rig.frame());
   rig.send({0x39});  // meant for frame 3, which never runs (the window was closed)
-  EXPECT_EQ(formatDemo(rig.harness->recordedDemo()), "vexshard-demo 1\nclock 0\nend 2\n");
+  EXPECT_EQ(formatDemo(rig.host->recordedDemo()), "vexshard-demo 1\nclock 0\nend 2\n");
 }
 
-TEST(Harness, ARunEndedDuringTheTitleEndsAtFrameZero) {
+TEST(RunHost, ARunEndedDuringTheTitleEndsAtFrameZero) {
   Rig rig{Options{}};
   rig.send({0x39});
-  EXPECT_EQ(formatDemo(rig.harness->recordedDemo()), "vexshard-demo 1\nclock 0\nend 0\n");
+  EXPECT_EQ(formatDemo(rig.host->recordedDemo()), "vexshard-demo 1\nclock 0\nend 0\n");
 }
 
-TEST(Harness, AReplayStopsAfterTheDemosEndFrame) {
+TEST(RunHost, AReplayStopsAfterTheDemosEndFrame) {
   struct Case {
     std::optional<long> frameLimit;
     int framesRun;
@@ -220,55 +223,55 @@ TEST(Harness, AReplayStopsAfterTheDemosEndFrame) {
     options.replay = parseDemo("vexshard-demo 1\nclock 1\n1 39\nend 3\n", "r.demo");
     options.frameLimit = c.frameLimit;
     Rig rig{options};
-    rig.harness->playBegins();
+    rig.host->playBegins();
     while (rig.frame()) {
     }
-    EXPECT_EQ(rig.harness->framesRun(), c.framesRun) << c.frameLimit.value_or(-1);
+    EXPECT_EQ(rig.host->framesRun(), c.framesRun) << c.frameLimit.value_or(-1);
   }
 }
 
-TEST(Harness, PlayAskedToEndStopsBeforeTheNextFrame) {
+TEST(RunHost, PlayAskedToEndStopsBeforeTheNextFrame) {
   Options options;
   options.replay = parseDemo("vexshard-demo 1\nclock 1\n1 39\nend 30\n", "r.demo");
   options.recordPath = "never-written.demo";
   Rig rig{options};
-  rig.harness->playBegins();
+  rig.host->playBegins();
   rig.frame();
   rig.frame();
-  rig.harness->endPlay();
+  rig.host->endPlay();
   EXPECT_FALSE(rig.frame());
-  EXPECT_EQ(rig.harness->framesRun(), 2);
-  EXPECT_TRUE(rig.harness->playOver());
-  EXPECT_EQ(rig.harness->recordedDemo().endFrame, 2);
+  EXPECT_EQ(rig.host->framesRun(), 2);
+  EXPECT_TRUE(rig.host->playOver());
+  EXPECT_EQ(rig.host->recordedDemo().endFrame, 2);
 }
 
-TEST(Harness, NamesCapturesWhoseFrameNeverCame) {
+TEST(RunHost, NamesCapturesWhoseFrameNeverCame) {
   Options options;
   options.screenshots.push_back({CaptureRequest::When::frame, 5, "late.png"});
   options.screenshots.push_back({CaptureRequest::When::farewell, 0, "end.png"});
   Rig rig{options};
-  rig.harness->playBegins();
+  rig.host->playBegins();
   rig.frame();
   EXPECT_EQ(
-      rig.harness->missedCaptures(),
+      rig.host->missedCaptures(),
       (std::vector<std::string>{"late.png not written: play ended after frame 1, before frame 5",
                                 "end.png not written: the program ended before the farewell"}));
-  rig.harness->programEnds();
+  rig.host->programEnds();
   EXPECT_EQ(
-      rig.harness->missedCaptures(),
+      rig.host->missedCaptures(),
       std::vector<std::string>{"late.png not written: play ended after frame 1, before frame 5"});
   std::remove("end.png");
 }
 
-TEST(Harness, MissedCapturesAreNamedPrintably) {
+TEST(RunHost, MissedCapturesAreNamedPrintably) {
   Options options;
   options.screenshots.push_back({CaptureRequest::When::frame, 5, "\x1b[2J.png"});
   options.screenshots.push_back({CaptureRequest::When::frame, 3, "r\x1b%d.png", 4});
   options.textDumps.push_back({CaptureRequest::When::farewell, 0, "\x9b.txt"});
   Rig rig{options};
-  rig.harness->playBegins();
+  rig.host->playBegins();
   rig.frame();
-  EXPECT_EQ(rig.harness->missedCaptures(),
+  EXPECT_EQ(rig.host->missedCaptures(),
             (std::vector<std::string>{
                 "\\x1b[2J.png not written: play ended after frame 1, before frame 5",
                 "r\\x1b3.png to r\\x1b4.png not written: play ended after frame 1",
@@ -281,31 +284,31 @@ TEST(Harness, MissedCapturesAreNamedPrintably) {
 namespace vex {
 namespace {
 
-// A harness keeping its timing record in memory, on a clock that moves a millisecond a look.
+// A run's host keeping its timing record in memory, on a clock that moves a millisecond a look.
 struct TimingRig : Rig {
   TimingRig() : Rig(Options{}) {
-    harness->keepTiming([this] { return now += 1000; },
+    host->keepTiming([this] { return now += 1000; },
                         [this](const FrameTiming& timing) { records.push_back(timing); });
   }
   std::int64_t now = 0;
   std::vector<FrameTiming> records;
 };
 
-TEST(HarnessTiming, ReadIsTakenBeforeThePollAndShownAtTheFirstPresentAfterTheFrame) {
+TEST(RunHostTiming, ReadIsTakenBeforeThePollAndShownAtTheFirstPresentAfterTheFrame) {
   TimingRig rig;
   int presents = 0;
-  rig.harness->setBetweenFrames([&] {
-    for (int i = 0; i < presents; ++i) rig.harness->frameShown();
+  rig.host->setBetweenFrames([&] {
+    for (int i = 0; i < presents; ++i) rig.host->frameShown();
   });
-  rig.harness->frameShown();  // the title's picture
-  rig.harness->playBegins();
+  rig.host->frameShown();  // the title's picture
+  rig.host->playBegins();
   rig.send({0x4B});
   presents = 2;                // a paused frame is presented again and again
-  rig.harness->frameBegins();  // read at 1000
+  rig.host->frameBegins();  // read at 1000
   rig.keyboard.readScanCode();
   rig.send({0xCB});           // after the poll: the next frame's
-  rig.harness->frameShown();  // a present during one of the game's waits
-  rig.harness->frameDone();   // shown at 2000
+  rig.host->frameShown();  // a present during one of the game's waits
+  rig.host->frameDone();   // shown at 2000
   presents = 0;               // run unseen
   rig.frame();                // read at 3000, never shown
   ASSERT_EQ(rig.records.size(), 2u);
@@ -319,19 +322,19 @@ TEST(HarnessTiming, ReadIsTakenBeforeThePollAndShownAtTheFirstPresentAfterTheFra
   EXPECT_EQ(rig.records[1].shownMicros, std::nullopt);
 }
 
-TEST(HarnessTiming, AFrameWhoseWaitTheEndCutShortIsWrittenUnshown) {
+TEST(RunHostTiming, AFrameWhoseWaitTheEndCutShortIsWrittenUnshown) {
   Options options;
-  options.timingPath = testing::TempDir() + "harness_timing.jsonl";
+  options.timingPath = testing::TempDir() + "run_host_timing.jsonl";
   {
     Rig rig{options};
-    rig.harness->setBetweenFrames([&] {
-      if (rig.harness->framesRun() == 1) rig.harness->frameShown();
-      if (rig.harness->framesRun() == 2) throw EndRequested{};  // the window closed
+    rig.host->setBetweenFrames([&] {
+      if (rig.host->framesRun() == 1) rig.host->frameShown();
+      if (rig.host->framesRun() == 2) throw EndRequested{};  // the window closed
     });
-    rig.harness->playBegins();
+    rig.host->playBegins();
     rig.frame();
     EXPECT_THROW(rig.frame(), EndRequested);
-    ASSERT_TRUE(rig.harness->writeOutputs(nullptr));
+    ASSERT_TRUE(rig.host->writeOutputs());
   }
   std::istringstream lines(readFile(*options.timingPath));
   std::vector<nlohmann::json> records;

@@ -1,4 +1,4 @@
-#include "frontend/window_audio_capture.h"
+#include "frontend/program/window_audio_capture.h"
 
 #include <algorithm>
 #include <array>

@@ -1,4 +1,4 @@
-#include "frontend/frame_pacer.h"
+#include "frontend/program/frame_pacer.h"
 
 #include <thread>
 

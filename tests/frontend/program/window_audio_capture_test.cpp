@@ -1,5 +1,5 @@
 // The window's --audio-out: entries seen on the device's thread, rendered again afterwards.
-#include "frontend/window_audio_capture.h"
+#include "frontend/program/window_audio_capture.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "frontend/play_control.h"
+#include "frontend/program/play_control.h"
 
 #include <gtest/gtest.h>
 
