@@ -8,7 +8,7 @@
 #include <sstream>
 
 #include "frontend/screenshots.h"
-#include "output/screenshot.h"
+#include "output/page_files.h"
 #include "platform/printable_text.h"
 
 namespace vex {

@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <system_error>
 
-#include "output/screenshot.h"
+#include "output/page_files.h"
 
 namespace vex {
 namespace {

@@ -2,8 +2,8 @@
 #include <vector>
 
 #include "output/output_file.h"
+#include "output/page_files.h"
 #include "output/png_encoder.h"
-#include "output/screenshot.h"
 
 namespace vex {
 namespace {

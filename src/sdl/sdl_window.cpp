@@ -11,11 +11,11 @@
 #include <utility>
 #include <vector>
 
-#include "devices/window_geometry.h"
+#include "picture/window_geometry.h"
 #include "sdl/desktop_quirks.h"
 #include "sdl/input_mapper.h"
 #include "sdl/notice_overlay.h"
-#include "sdl/surface_scaler.h"
+#include "picture/surface_scaler.h"
 #include "sdl/window_actions.h"
 #include "sdl/window_icon.h"
 

@@ -13,14 +13,14 @@
 #include <vector>
 
 #include "devices/scancode_map.h"
-#include "devices/window_geometry.h"
+#include "picture/window_geometry.h"
 #include "frontend/frame_schedule.h"
 #include "frontend/demo.h"
 #include "frontend/harness.h"
 #include "frontend/replay_timing.h"
 #include "frontend/whole_file.h"
 #include "loop/run_game.h"
-#include "output/screenshot.h"
+#include "output/page_files.h"
 #include "platform/clock/clock_reading.h"
 #include "platform/clock/virtual_clock.h"
 #include "platform/error.h"

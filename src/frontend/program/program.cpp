@@ -27,7 +27,7 @@
 #include "frontend/window_audio_capture.h"
 #include "loop/run_game.h"
 #include "output/output_file.h"
-#include "output/screenshot.h"
+#include "output/page_files.h"
 #include "output/wav_writer.h"
 #include "platform/clock/real_clock.h"
 #include "platform/clock/virtual_clock.h"

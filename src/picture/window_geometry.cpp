@@ -1,4 +1,4 @@
-#include "devices/window_geometry.h"
+#include "picture/window_geometry.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "sdl/surface_scaler.h"
+#include "picture/surface_scaler.h"
 
 #include <gtest/gtest.h>
 

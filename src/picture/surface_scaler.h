@@ -9,7 +9,7 @@
 #include <span>
 #include <vector>
 
-#include "devices/window_geometry.h"
+#include "picture/window_geometry.h"
 
 namespace vex {
 

@@ -1,4 +1,4 @@
-// Writing a page of the display out: as a PNG picture or as the text of its cells.
+// A page of the display written to a file: as a PNG picture or as the text of its cells.
 #pragma once
 
 #include <cstdint>
