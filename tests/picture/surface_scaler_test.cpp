@@ -5,35 +5,38 @@
 #include <cstdint>
 #include <vector>
 
+#include "picture/blend.h"
+
 namespace vex {
 namespace {
 
 TEST(SurfaceScaler, AFactorThatFitsExactlyRepeatsWithNoBlend) {
-  const std::vector<ScaleTap> taps = scaleTaps(2, 6, true);
-  const std::vector<ScaleTap> expected{{0, 0, 0}, {0, 0, 0}, {0, 0, 0},
-                                       {1, 1, 0}, {1, 1, 0}, {1, 1, 0}};
+  const std::vector<AxisTap> taps = axisTaps(2, 6, AxisFilter::centreLinear, packedWeightOne);
+  const std::vector<AxisTap> expected{{0, 0, 0}, {0, 0, 0}, {0, 0, 0},
+                                      {1, 1, 0}, {1, 1, 0}, {1, 1, 0}};
   EXPECT_EQ(taps, expected);
 }
 
 TEST(SurfaceScaler, SharpBlendsOnlyWhereTwoSourcesMeet) {
   // 200 rows shown 960 tall (4.8 each): the blended rows sit at the boundaries alone.
-  const std::vector<ScaleTap> taps = scaleTaps(200, 960, true);
+  const std::vector<AxisTap> taps = axisTaps(200, 960, AxisFilter::centreLinear, packedWeightOne);
   int blended = 0;
   for (std::size_t y = 0; y < taps.size(); ++y) {
-    const ScaleTap& tap = taps[y];
-    if (tap.weight == 0) {
-      EXPECT_EQ(tap.source, static_cast<int>(y * 200 / 960)) << y;
+    const AxisTap& tap = taps[y];
+    if (tap.secondWeight == 0) {
+      EXPECT_EQ(tap.first, static_cast<int>(y * 200 / 960)) << y;
       continue;
     }
     ++blended;
-    EXPECT_EQ(tap.next, tap.source + 1) << y;
+    EXPECT_EQ(tap.second, tap.first + 1) << y;
   }
   EXPECT_GT(blended, 0);
   EXPECT_LE(blended, 200);  // at most one per boundary: every row keeps its full height
 }
 
 TEST(SurfaceScaler, NearestNeverBlends) {
-  for (const ScaleTap& tap : scaleTaps(200, 960, false)) EXPECT_EQ(tap.weight, 0u);
+  for (const AxisTap& tap : axisTaps(200, 960, AxisFilter::nearest, packedWeightOne))
+    EXPECT_EQ(tap.secondWeight, 0);
 }
 
 TEST(SurfaceScaler, BlendsEachByteOnItsOwn) {
@@ -46,7 +49,7 @@ TEST(SurfaceScaler, BlendsEachByteOnItsOwn) {
       {0x00FF00FFu, 0xFF00FF00u, 64, 0x3FBF3FBFu},
       {0x12345678u, 0x12345678u, 200, 0x12345678u},
   };
-  for (const Case& c : cases) EXPECT_EQ(blendPixels(c.a, c.b, c.weight), c.expected) << c.weight;
+  for (const Case& c : cases) EXPECT_EQ(blendPacked(c.a, c.b, c.weight), c.expected) << c.weight;
 }
 
 // A 2x2 page shown 4x4: exact factors, so every output pixel is its source's colour.
