@@ -5,7 +5,7 @@
 #include <span>
 #include <string>
 
-#include "output/picture_scale.h"
+#include "picture/picture_scale.h"
 #include "platform/display/display.h"
 
 namespace vex {
