@@ -1,5 +1,6 @@
 #include "picture/surface_scaler.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "picture/blend.h"
@@ -18,6 +19,7 @@ void SurfaceScaler::configure(Size source, Size output, bool sharp) {
   const AxisFilter filter = sharp ? AxisFilter::centreLinear : AxisFilter::nearest;
   columns_ = axisTaps(source.w, output.w, filter, packedWeightOne);
   rows_ = axisTaps(source.h, output.h, filter, packedWeightOne);
+  columnFactor_ = source.w > 0 && output.w % source.w == 0 ? output.w / source.w : 0;
   widened_.assign(static_cast<std::size_t>(source.h) * static_cast<std::size_t>(output.w), 0);
   invalidate();
 }
@@ -39,16 +41,28 @@ void SurfaceScaler::findChangedRows(std::span<const std::uint8_t> pixels, const 
 void SurfaceScaler::widenChangedRows(std::span<const std::uint8_t> pixels, const Palette& palette) {
   const auto width = static_cast<std::size_t>(source_.w);
   for (std::size_t y = 0; y < static_cast<std::size_t>(source_.h); ++y) {
-    if (!changed_[y]) continue;
-    const std::uint8_t* in = pixels.data() + y * width;
-    std::uint32_t* row = widened_.data() + y * columns_.size();
-    for (std::size_t x = 0; x < columns_.size(); ++x) {
-      const AxisTap& tap = columns_[x];
-      const std::uint32_t colour = palette[in[tap.first] & 0x0F];
-      row[x] = tap.secondWeight == 0
-                   ? colour
-                   : blendPacked(colour, palette[in[tap.second] & 0x0F], weightOf(tap));
+    if (changed_[y]) {
+      widenRow(pixels.data() + y * width, palette, widened_.data() + y * columns_.size());
     }
+  }
+}
+
+void SurfaceScaler::widenRow(const std::uint8_t* in, const Palette& palette,
+                             std::uint32_t* row) const {
+  if (columnFactor_ > 0) {
+    // A whole factor across: each source pixel repeated, as its taps say, without reading them.
+    const auto factor = static_cast<std::size_t>(columnFactor_);
+    for (std::size_t x = 0; x < static_cast<std::size_t>(source_.w); ++x, row += factor) {
+      std::fill_n(row, factor, palette[in[x] & 0x0F]);
+    }
+    return;
+  }
+  for (std::size_t x = 0; x < columns_.size(); ++x) {
+    const AxisTap& tap = columns_[x];
+    const std::uint32_t colour = palette[in[tap.first] & 0x0F];
+    row[x] = tap.secondWeight == 0
+                 ? colour
+                 : blendPacked(colour, palette[in[tap.second] & 0x0F], weightOf(tap));
   }
 }
 

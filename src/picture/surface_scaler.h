@@ -40,6 +40,7 @@ class SurfaceScaler {
  private:
   void findChangedRows(std::span<const std::uint8_t> pixels, const Palette& palette);
   void widenChangedRows(std::span<const std::uint8_t> pixels, const Palette& palette);
+  void widenRow(const std::uint8_t* in, const Palette& palette, std::uint32_t* row) const;
   void writeRow(std::size_t y, std::uint8_t* out, int pitch) const;
 
   Size source_;
@@ -47,6 +48,7 @@ class SurfaceScaler {
   bool sharp_ = true;
   std::vector<AxisTap> columns_;
   std::vector<AxisTap> rows_;
+  int columnFactor_ = 0;  // the output's width as a whole multiple of the source's, else 0
   std::vector<std::uint32_t> widened_;  // every source row at the output's width
   std::vector<std::uint8_t> previous_;  // the pixels last written; empty: all rows due
   Palette previousPalette_{};

@@ -73,5 +73,52 @@ TEST(SurfaceScaler, WritesOnlyTheRowsWhoseSourceChanged) {
   EXPECT_EQ(scaler.scale(page, palette, bytes, 16), (std::vector<RowSpan>{{0, 4}}));
 }
 
+// Every pixel from the taps alone, with no shortcut: what the scaler must give exactly.
+std::vector<std::uint32_t> plainScale(const std::vector<std::uint8_t>& page, Size source,
+                                      Size output, const SurfaceScaler::Palette& palette,
+                                      bool sharp) {
+  const AxisFilter filter = sharp ? AxisFilter::centreLinear : AxisFilter::nearest;
+  const auto columns = axisTaps(source.w, output.w, filter, packedWeightOne);
+  const auto rows = axisTaps(source.h, output.h, filter, packedWeightOne);
+  const auto at = [&](int x, int y) {
+    return palette[page[static_cast<std::size_t>(y * source.w + x)]];
+  };
+  const auto across = [&](const AxisTap& column, int y) {
+    return blendPacked(at(column.first, y), at(column.second, y),
+                       static_cast<std::uint32_t>(column.secondWeight));
+  };
+  std::vector<std::uint32_t> out;
+  for (const AxisTap& row : rows) {
+    for (const AxisTap& column : columns) {
+      out.push_back(blendPacked(across(column, row.first), across(column, row.second),
+                                static_cast<std::uint32_t>(row.secondWeight)));
+    }
+  }
+  return out;
+}
+
+TEST(SurfaceScaler, ItsShortcutsGiveWhatEveryPixelsTapsGive) {
+  struct Case {
+    Size source, output;
+    bool sharp;
+  };
+  const Case cases[] = {{{7, 5}, {28, 13}, true},  // columns repeated whole
+                        {{7, 5}, {30, 13}, true},
+                        {{7, 5}, {30, 13}, false},
+                        {{7, 5}, {7, 5}, true}};
+  SurfaceScaler::Palette palette{};
+  for (std::uint32_t i = 0; i < palette.size(); ++i) palette[i] = 0xFF000000u | i * 0x0F1D2Bu;
+  for (const Case& c : cases) {
+    std::vector<std::uint8_t> page(static_cast<std::size_t>(c.source.w * c.source.h));
+    for (std::size_t i = 0; i < page.size(); ++i) page[i] = static_cast<std::uint8_t>(i * 7 % 16);
+    std::vector<std::uint32_t> out(static_cast<std::size_t>(c.output.w * c.output.h));
+    SurfaceScaler scaler;
+    scaler.configure(c.source, c.output, c.sharp);
+    scaler.scale(page, palette, reinterpret_cast<std::uint8_t*>(out.data()), c.output.w * 4);
+    EXPECT_EQ(out, plainScale(page, c.source, c.output, palette, c.sharp))
+        << c.source.w << "x" << c.source.h << " to " << c.output.w << "x" << c.output.h;
+  }
+}
+
 }  // namespace
 }  // namespace vex
