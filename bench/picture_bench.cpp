@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/display/display.h"
-#include "sdl/surface_scaler.h"
+#include "picture/surface_scaler.h"
 
 namespace vex {
 namespace {

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "frontend/screenshots.h"
-#include "output/screenshot.h"
+#include "output/page_files.h"
 #include "platform/printable_text.h"
 
 namespace vex {

@@ -2,7 +2,7 @@
 
 #include <sstream>
 
-#include "output/screenshot.h"
+#include "output/page_files.h"
 
 namespace vex {
 

@@ -5,7 +5,9 @@
 #include <stdexcept>
 #include <system_error>
 
-#include "output/screenshot.h"
+#include "output/page_files.h"
+#include "picture/palette.h"
+#include "picture/sharp_scaler.h"
 
 namespace vex {
 namespace {
@@ -37,17 +39,6 @@ std::string unquoted(std::string_view value) {
 }
 
 }  // namespace
-
-std::array<ChannelTable, 3> paletteTables(const Display& display) {
-  std::array<ChannelTable, 3> tables{};
-  for (std::size_t i = 0; i < 256; ++i) {
-    const Rgb colour = display.colourOf(static_cast<std::uint8_t>(i));
-    tables[0][i] = colour.r;
-    tables[1][i] = colour.g;
-    tables[2][i] = colour.b;
-  }
-  return tables;
-}
 
 void writeScreenshot(const std::string& path, const Display& display, int page,
                      std::optional<int> scale) {

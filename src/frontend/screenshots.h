@@ -9,16 +9,12 @@
 #include <string_view>
 #include <vector>
 
-#include "picture/sharp_scaler.h"
 #include "platform/display/display.h"
 
 namespace vex {
 
 // The 4:3 copy of a window screenshot: 4 x 320x240.
 inline constexpr int windowScreenshotScale = 4;
-
-// The current mode's colours as red, green and blue tables by colour index.
-std::array<ChannelTable, 3> paletteTables(const Display& display);
 
 // A page as a PNG: at native size, or with a scale at scale x 320x240 (the page stretched to
 // 4:3 with the sharp scaling); throws std::runtime_error naming the path.

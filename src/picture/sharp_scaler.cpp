@@ -3,52 +3,20 @@
 #include <algorithm>
 #include <cstring>
 #include <numeric>
-#include <type_traits>
 #include <stdexcept>
+#include <type_traits>
+
+#include "picture/blend.h"
 
 namespace vex {
-
-FrameArea fourByThreeArea(int frameWidth, int frameHeight) {
-  if (frameWidth <= 0 || frameHeight <= 0) return {};
-  const auto even = [](int value) { return value - value % 2; };
-  int width = frameWidth;
-  int height = even(width * 3 / 4);
-  if (height > frameHeight) {
-    height = frameHeight;
-    width = even(height * 4 / 3);
-  }
-  return {even((frameWidth - width) / 2), even((frameHeight - height) / 2), width, height};
-}
-
-// Each target pixel takes the enlarged pixels it covers by the share it covers (at most two
-// source pixels as long as the target is not smaller), so every source pixel ends up with the
-// same total: rows stay equally tall. In whole numbers, so every run scales alike.
-std::vector<SharpScaler::Tap> SharpScaler::axisTaps(int source, int target) {
-  const long factor = std::max(1, (target + source - 1) / source);
-  const long enlarged = source * factor;
-  std::vector<Tap> taps(static_cast<std::size_t>(target));
-  for (long x = 0; x < target; ++x) {
-    // Positions in 1/target of an enlarged pixel.
-    const long first = x * enlarged / (factor * target);
-    const long seam = (first + 1) * factor * target;
-    const long end = (x + 1) * enlarged;
-    Tap& tap = taps[static_cast<std::size_t>(x)];
-    tap.first = tap.second = static_cast<int>(first);
-    if (end > seam && first + 1 < source) {
-      tap.second = static_cast<int>(first + 1);
-      tap.secondWeight = static_cast<int>(((end - seam) * weightOne + enlarged / 2) / enlarged);
-    }
-  }
-  return taps;
-}
 
 SharpScaler::SharpScaler(int sourceWidth, int sourceHeight, int targetWidth, int targetHeight)
     : sourceWidth_(sourceWidth), sourceHeight_(sourceHeight) {
   if (sourceWidth < 1 || sourceHeight < 1 || targetWidth < 1 || targetHeight < 1) {
     throw std::invalid_argument("a picture to scale has at least one pixel each way");
   }
-  columns_ = axisTaps(sourceWidth, targetWidth);
-  rows_ = axisTaps(sourceHeight, targetHeight);
+  columns_ = axisTaps(sourceWidth, targetWidth, AxisFilter::area, channelWeightOne);
+  rows_ = axisTaps(sourceHeight, targetHeight, AxisFilter::area, channelWeightOne);
   if (targetWidth % sourceWidth == 0) columnFactor_ = targetWidth / sourceWidth;
   pairTargets_ = pairPeriod(columns_, sourceWidth, targetWidth);
   for (auto& row : scaledRows_) row.resize(static_cast<std::size_t>(targetWidth));
@@ -56,12 +24,6 @@ SharpScaler::SharpScaler(int sourceWidth, int sourceHeight, int targetWidth, int
 }
 
 namespace {
-
-// a + (b - a) * weight, rounded: it stays within 16 bits, so the compiler can do many at once.
-std::int16_t blend(int a, int b, int weight) {
-  return static_cast<std::int16_t>(a + (((b - a) * weight + SharpScaler::weightOne / 2) >> 7));
-}
-static_assert(SharpScaler::weightOne == 1 << 7);
 
 // Calls run with count as a constant for the small counts a row's columns repeat by, so that
 // copying a few values is a few moves, not a call; other counts are passed as they are.
@@ -85,13 +47,13 @@ void withSmallCount(int count, Run run) {
 
 // When the target's columns repeat the same taps over every two source columns (320 to 480
 // wide, say), how many target columns each pair makes; 0 when they do not.
-int SharpScaler::pairPeriod(const std::vector<Tap>& columns, int source, int target) {
+int SharpScaler::pairPeriod(const std::vector<AxisTap>& columns, int source, int target) {
   const int periods = std::gcd(source, target);
   if (source / periods != 2) return 0;
   const int width = target / periods;
   for (std::size_t x = 0; x < columns.size(); ++x) {
-    const Tap& tap = columns[x];
-    const Tap& model = columns[x % static_cast<std::size_t>(width)];
+    const AxisTap& tap = columns[x];
+    const AxisTap& model = columns[x % static_cast<std::size_t>(width)];
     const int shift = static_cast<int>(x / static_cast<std::size_t>(width)) * 2;
     if (tap.first != model.first + shift || tap.second != model.second + shift ||
         tap.secondWeight != model.secondWeight) {
@@ -111,10 +73,10 @@ void SharpScaler::tablePairs(const ChannelTable& values) {
   for (std::size_t pair = 0; pair < 256; ++pair) {
     const std::array<int, 2> both{values[pair >> 4], values[pair & 15]};
     for (std::size_t x = 0; x < width; ++x) {
-      const Tap& tap = columns_[x];
+      const AxisTap& tap = columns_[x];
       pairValues_[pair * width + x] =
-          blend(both[static_cast<std::size_t>(tap.first)],
-                both[static_cast<std::size_t>(tap.second)], tap.secondWeight);
+          blendChannel(both[static_cast<std::size_t>(tap.first)],
+                       both[static_cast<std::size_t>(tap.second)], tap.secondWeight);
     }
   }
 }
@@ -153,9 +115,9 @@ void SharpScaler::scaleRow(const std::uint8_t* sourceRow, const ChannelTable& va
   // Each source pixel looked up once, not once for every target pixel it reaches.
   for (std::size_t x = 0; x < rowValues_.size(); ++x) rowValues_[x] = values[sourceRow[x]];
   for (std::size_t x = 0; x < columns_.size(); ++x) {
-    const Tap& tap = columns_[x];
-    out[x] = blend(rowValues_[static_cast<std::size_t>(tap.first)],
-                   rowValues_[static_cast<std::size_t>(tap.second)], tap.secondWeight);
+    const AxisTap& tap = columns_[x];
+    out[x] = blendChannel(rowValues_[static_cast<std::size_t>(tap.first)],
+                          rowValues_[static_cast<std::size_t>(tap.second)], tap.secondWeight);
   }
 }
 
@@ -182,9 +144,9 @@ void SharpScaler::scale(std::span<const std::uint8_t> indices, const ChannelTabl
     throw std::invalid_argument("the picture to scale is smaller than its size says");
   }
   scaledRowIndex_ = {-1, -1};  // the picture or the table differs from the last call's
-  const Tap* previous = nullptr;
+  const AxisTap* previous = nullptr;
   for (std::size_t y = 0; y < rows_.size(); ++y) {
-    const Tap& tap = rows_[y];
+    const AxisTap& tap = rows_[y];
     std::uint8_t* out = target + static_cast<std::ptrdiff_t>(y) * stride;
     if (previous != nullptr && tap == *previous) {
       // A row that repeats the one above: copied, not blended again.
@@ -206,14 +168,14 @@ void SharpScaler::copyRow(const std::uint8_t* from, std::uint8_t* to, int step) 
   for (std::size_t x = 0; x < width; ++x) to[x * along] = from[x * along];
 }
 
-void SharpScaler::blendRows(const Tap& tap, std::span<const std::uint8_t> indices,
+void SharpScaler::blendRows(const AxisTap& tap, std::span<const std::uint8_t> indices,
                             const ChannelTable& values, std::uint8_t* out, int step) {
   const std::int16_t* upper = rowFor(tap.first, indices, values).data();
   const std::int16_t* lower = rowFor(tap.second, indices, values).data();
   const int take = tap.secondWeight;
   const auto width = columns_.size();
   const auto mix = [&](std::size_t x) {
-    return static_cast<std::uint8_t>(blend(upper[x], lower[x], take));
+    return static_cast<std::uint8_t>(blendChannel(upper[x], lower[x], take));
   };
   if (step != 1) {
     for (std::size_t x = 0; x < width; ++x) out[x * static_cast<std::size_t>(step)] = mix(x);

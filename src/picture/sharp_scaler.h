@@ -8,6 +8,8 @@
 #include <span>
 #include <vector>
 
+#include "picture/axis_taps.h"
+
 namespace vex {
 
 // The value of one channel (red, or luma, ...) for each colour index of a picture.
@@ -19,14 +21,6 @@ struct RgbImage {
   int height = 0;
   std::vector<std::uint8_t> rgb;
 };
-
-// The largest 4:3 area centred in a frame, in even numbers (as 4:2:0 colour needs) when the
-// frame's sizes are even.
-struct FrameArea {
-  int x = 0, y = 0, width = 0, height = 0;
-  bool operator==(const FrameArea&) const = default;
-};
-FrameArea fourByThreeArea(int frameWidth, int frameHeight);
 
 // Scales colour-index pictures of one size to another, one channel at a time; the per-column
 // and per-row weights are worked out once, so a video scales every frame with one scaler.
@@ -41,35 +35,23 @@ class SharpScaler {
   void scale(std::span<const std::uint8_t> indices, const ChannelTable& values,
              std::uint8_t* target, int stride, int step = 1);
 
-  // How one target pixel is sampled along an axis: from source pixels first and second, the
-  // second weighted by secondWeight out of weightOne.
-  struct Tap {
-    int first = 0;
-    int second = 0;
-    int secondWeight = 0;
-    bool operator==(const Tap&) const = default;
-  };
-  // Fine enough for 8-bit channels, small enough that a blend stays in 16-bit arithmetic.
-  static constexpr int weightOne = 128;
-  static std::vector<Tap> axisTaps(int source, int target);
-
  private:
-  static int pairPeriod(const std::vector<Tap>& columns, int source, int target);
+  static int pairPeriod(const std::vector<AxisTap>& columns, int source, int target);
   void tablePairs(const ChannelTable& values);
   bool scalePairs(const std::uint8_t* sourceRow, const ChannelTable& values,
                   std::vector<std::int16_t>& out);
   void scaleRow(const std::uint8_t* sourceRow, const ChannelTable& values,
                 std::vector<std::int16_t>& out);
   void copyRow(const std::uint8_t* from, std::uint8_t* to, int step) const;
-  void blendRows(const Tap& tap, std::span<const std::uint8_t> indices, const ChannelTable& values,
-                 std::uint8_t* out, int step);
+  void blendRows(const AxisTap& tap, std::span<const std::uint8_t> indices,
+                 const ChannelTable& values, std::uint8_t* out, int step);
   const std::vector<std::int16_t>& rowFor(int sourceRow, std::span<const std::uint8_t> indices,
                                           const ChannelTable& values);
 
   int sourceWidth_;
   int sourceHeight_;
-  std::vector<Tap> columns_;
-  std::vector<Tap> rows_;
+  std::vector<AxisTap> columns_;
+  std::vector<AxisTap> rows_;
   int columnFactor_ = 0;  // the target's width as a whole multiple of the source's, else 0
   int pairTargets_ = 0;   // the target columns each pair of source columns makes, else 0
   // For each pair of the 16 colours, its target columns, in the values of pairColours_.

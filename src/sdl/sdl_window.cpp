@@ -11,11 +11,13 @@
 #include <utility>
 #include <vector>
 
-#include "devices/window_geometry.h"
+#include "picture/blend.h"
+#include "picture/palette.h"
+#include "picture/surface_scaler.h"
+#include "picture/window_geometry.h"
 #include "sdl/desktop_quirks.h"
 #include "sdl/input_mapper.h"
 #include "sdl/notice_overlay.h"
-#include "sdl/surface_scaler.h"
 #include "sdl/window_actions.h"
 #include "sdl/window_icon.h"
 
@@ -113,12 +115,7 @@ struct SdlWindow::Impl {
   }
 
   void upload(const Display& display) {
-    std::array<Uint32, 256> colours{};
-    for (int i = 0; i < 16; ++i) {
-      const Rgb rgb = display.colourOf(static_cast<std::uint8_t>(i));
-      colours[static_cast<std::size_t>(i)] =
-          0xFF000000u | Uint32{rgb.r} << 16 | Uint32{rgb.g} << 8 | Uint32{rgb.b};
-    }
+    const auto colours = paletteOf<256>(display, opaqueArgb);
     void* texels = nullptr;
     int pitch = 0;
     if (SDL_LockTexture(page, nullptr, &texels, &pitch) != 0) return;
@@ -153,11 +150,7 @@ struct SdlWindow::Impl {
                        SDL_ScaleModeNearest)) {
       return;
     }
-    SurfaceScaler::Palette palette{};
-    for (std::size_t i = 0; i < palette.size(); ++i) {
-      const Rgb rgb = display.colourOf(static_cast<std::uint8_t>(i));
-      palette[i] = 0xFF000000u | Uint32{rgb.r} << 16 | Uint32{rgb.g} << 8 | Uint32{rgb.b};
-    }
+    const SurfaceScaler::Palette palette = paletteOf<16>(display, opaqueArgb);
     scaler.configure({display.width(), display.height()}, {target.w, target.h}, sharp);
     scaler.invalidate();
     void* texels = nullptr;
@@ -172,7 +165,7 @@ struct SdlWindow::Impl {
     int outputHeight = 0;
     SDL_GetRendererOutputSize(renderer, &outputWidth, &outputHeight);
     if (outputWidth > limit.w || outputHeight > limit.h) return;  // shrunk at the next pump
-    const PixelRect target = letterbox(outputWidth, outputHeight);
+    const PixelRect target = fourByThree(outputWidth, outputHeight);
     if (target.w <= 0 || target.h <= 0) return;
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
     SDL_RenderClear(renderer);
@@ -211,12 +204,9 @@ struct SdlWindow::Impl {
   void presentOnSurface(const Display& display) {
     SDL_Surface* surface = currentSurface();
     if (surface == nullptr) return;
-    SurfaceScaler::Palette palette{};
-    for (std::size_t i = 0; i < palette.size(); ++i) {
-      const Rgb rgb = display.colourOf(static_cast<std::uint8_t>(i));
-      palette[i] = SDL_MapRGB(surface->format, rgb.r, rgb.g, rgb.b);
-    }
-    const PixelRect target = letterbox(surface->w, surface->h);
+    const SurfaceScaler::Palette palette = paletteOf<16>(
+        display, [surface](Rgb rgb) { return SDL_MapRGB(surface->format, rgb.r, rgb.g, rgb.b); });
+    const PixelRect target = fourByThree(surface->w, surface->h);
     scaler.configure({display.width(), display.height()}, {target.w, target.h}, sharp);
     // A notice shown, gone or changed: the picture beneath it is drawn afresh.
     const bool noticeChanged = !notice.empty() || !noticeShown.empty();
@@ -263,7 +253,7 @@ struct SdlWindow::Impl {
         const std::uint32_t colour =
             SDL_MapRGB(surface->format, argb >> 16 & 0xFF, argb >> 8 & 0xFF, argb & 0xFF);
         const std::uint32_t alpha = argb >> 24;
-        row[left + x] = blendPixels(row[left + x], colour, alpha + (alpha >> 7));
+        row[left + x] = blendPacked(row[left + x], colour, alpha + (alpha >> 7));
       }
     }
   }

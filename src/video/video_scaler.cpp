@@ -3,7 +3,7 @@
 namespace vex {
 
 VideoScaler::VideoScaler(int frameWidth, int frameHeight)
-    : area_(fourByThreeArea(frameWidth, frameHeight)) {}
+    : area_(fourByThree(frameWidth, frameHeight, 2)) {}
 
 VideoScaler::PageScalers& VideoScaler::scalersFor(const IndexedPicture& picture) {
   const int w = picture.width;
@@ -11,8 +11,8 @@ VideoScaler::PageScalers& VideoScaler::scalersFor(const IndexedPicture& picture)
   auto found = scalers_.find(w);
   if (found == scalers_.end()) {
     found = scalers_
-                .emplace(w, PageScalers{SharpScaler(w, h, area_.width, area_.height),
-                                        SharpScaler(w, h, area_.width / 2, area_.height / 2)})
+                .emplace(w, PageScalers{SharpScaler(w, h, area_.w, area_.h),
+                                        SharpScaler(w, h, area_.w / 2, area_.h / 2)})
                 .first;
   }
   return found->second;

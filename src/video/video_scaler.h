@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "picture/sharp_scaler.h"
+#include "picture/window_geometry.h"
 #include "video/video_encoder.h"
 
 namespace vex {
@@ -35,7 +36,7 @@ class VideoScaler {
   PageScalers& scalersFor(const IndexedPicture& picture);
   const std::array<ChannelTable, 3>& yuvFor(const std::array<ChannelTable, 3>& palette);
 
-  FrameArea area_;
+  PixelRect area_;
   std::map<int, PageScalers> scalers_;  // by the page's width: play, or title and farewell
   // The palette seen last and its luma and colour tables: the colours rarely change.
   std::array<ChannelTable, 3> palette_{};

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "devices/window_geometry.h"
+#include "picture/window_geometry.h"
 #include "frontend/frame_timing.h"
 
 namespace vex::page {

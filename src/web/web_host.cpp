@@ -13,7 +13,8 @@
 #include <string_view>
 #include <vector>
 
-#include "devices/window_geometry.h"
+#include "picture/palette.h"
+#include "picture/window_geometry.h"
 #include "frontend/frame_schedule.h"
 #include "frontend/demo.h"
 #include "frontend/game_run.h"
@@ -22,7 +23,7 @@
 #include "input/port_listener.h"
 #include "input/scancode_map.h"
 #include "loop/run_game.h"
-#include "output/screenshot.h"
+#include "output/page_files.h"
 #include "platform/clock/clock_reading.h"
 #include "platform/clock/virtual_clock.h"
 #include "platform/error.h"
@@ -123,16 +124,12 @@ class Screen {
   void show() {
     lastShown_ = wallSeconds();
     const Size pageSize{display_.width(), display_.height()};
-    std::array<std::uint32_t, 16> colours{};
-    for (std::size_t i = 0; i < colours.size(); ++i) {
-      const Rgb rgb = display_.colourOf(static_cast<std::uint8_t>(i));
-      colours[i] = 0xFF000000u | std::uint32_t{rgb.b} << 16 | std::uint32_t{rgb.g} << 8 | rgb.r;
-    }
+    const auto colours = paletteOf<16>(display_, opaqueAbgr);
     const std::span<const std::uint8_t> pixels = display_.visiblePixels();
     rgba_.resize(pixels.size());
     for (std::size_t i = 0; i < pixels.size(); ++i) rgba_[i] = colours[pixels[i] & 15u];
     const Size output = page::outputSize();
-    const PixelRect target = letterbox(output.w, output.h);
+    const PixelRect target = fourByThree(output.w, output.h);
     const Size factors = sharpFactors(pageSize, {target.w, target.h});
     page::present(reinterpret_cast<const std::uint8_t*>(rgba_.data()), pageSize,
                   {pageSize.w * factors.w, pageSize.h * factors.h}, target);

@@ -4,11 +4,13 @@
 
 #include <numeric>
 
+#include "picture/blend.h"
+
 namespace vex {
 namespace {
 
 TEST(SharpScaler, AWholeFactorOnlyRepeatsPixels) {
-  const std::vector<SharpScaler::Tap> taps = SharpScaler::axisTaps(4, 12);
+  const std::vector<AxisTap> taps = axisTaps(4, 12, AxisFilter::area, channelWeightOne);
   for (int x = 0; x < 12; ++x) {
     EXPECT_EQ(taps[static_cast<std::size_t>(x)].first, x / 3) << x;
     EXPECT_EQ(taps[static_cast<std::size_t>(x)].secondWeight, 0) << x;
@@ -19,8 +21,8 @@ TEST(SharpScaler, AWholeFactorOnlyRepeatsPixels) {
 // what keeps every row equally tall.
 std::vector<int> weightPerSource(int source, int target) {
   std::vector<int> weights(static_cast<std::size_t>(source));
-  for (const SharpScaler::Tap& tap : SharpScaler::axisTaps(source, target)) {
-    weights[static_cast<std::size_t>(tap.first)] += SharpScaler::weightOne - tap.secondWeight;
+  for (const AxisTap& tap : axisTaps(source, target, AxisFilter::area, channelWeightOne)) {
+    weights[static_cast<std::size_t>(tap.first)] += channelWeightOne - tap.secondWeight;
     weights[static_cast<std::size_t>(tap.second)] += tap.secondWeight;
   }
   return weights;
@@ -36,16 +38,15 @@ TEST(SharpScaler, EverySourceRowGetsTheSameShare) {
                             {640, 960}, {200, 1080}, {640, 320}};
   for (const AxisCase& c : cases) {
     const std::vector<int> weights = weightPerSource(c.source, c.target);
-    const int share = c.target * SharpScaler::weightOne / c.source;
+    const int share = c.target * channelWeightOne / c.source;
     for (std::size_t i = 0; i < weights.size(); ++i) {
       // The weights are whole numbers: each of a row's few target pixels may round by one.
       EXPECT_NEAR(weights[i], share, 2) << c.source << " to " << c.target << ", source pixel " << i;
     }
-    EXPECT_EQ(std::accumulate(weights.begin(), weights.end(), 0),
-              c.target * SharpScaler::weightOne);
+    EXPECT_EQ(std::accumulate(weights.begin(), weights.end(), 0), c.target * channelWeightOne);
     // A seam is blended over one target pixel at most.
     int blended = 0;
-    for (const SharpScaler::Tap& tap : SharpScaler::axisTaps(c.source, c.target)) {
+    for (const AxisTap& tap : axisTaps(c.source, c.target, AxisFilter::area, channelWeightOne)) {
       blended += tap.secondWeight != 0 ? 1 : 0;
     }
     EXPECT_LE(blended, c.source) << c.source << " to " << c.target;
@@ -85,19 +86,19 @@ TEST(SharpScaler, LooksColoursUpAndScalesIntoAStridedFrame) {
 std::vector<std::uint8_t> plainScale(const std::vector<std::uint8_t>& source, int sourceWidth,
                                      int sourceHeight, const ChannelTable& values, int width,
                                      int height) {
-  const auto columns = SharpScaler::axisTaps(sourceWidth, width);
-  const auto rows = SharpScaler::axisTaps(sourceHeight, height);
+  const auto columns = axisTaps(sourceWidth, width, AxisFilter::area, channelWeightOne);
+  const auto rows = axisTaps(sourceHeight, height, AxisFilter::area, channelWeightOne);
   const auto blend = [](int a, int b, int w) { return a + (((b - a) * w + 64) >> 7); };
   const auto at = [&](int x, int y) {
     return values[source[static_cast<std::size_t>(y * sourceWidth + x)]];
   };
   std::vector<std::uint8_t> out;
-  for (const SharpScaler::Tap& row : rows) {
-    for (const SharpScaler::Tap& column : columns) {
-      const int upper = blend(at(column.first, row.first), at(column.second, row.first),
-                              column.secondWeight);
-      const int lower = blend(at(column.first, row.second), at(column.second, row.second),
-                              column.secondWeight);
+  for (const AxisTap& row : rows) {
+    for (const AxisTap& column : columns) {
+      const int upper =
+          blend(at(column.first, row.first), at(column.second, row.first), column.secondWeight);
+      const int lower =
+          blend(at(column.first, row.second), at(column.second, row.second), column.secondWeight);
       out.push_back(static_cast<std::uint8_t>(blend(upper, lower, row.secondWeight)));
     }
   }
@@ -110,9 +111,9 @@ TEST(SharpScaler, ItsShortcutsGiveWhatEveryPixelsTapsGive) {
   };
   ChannelTable values{};
   for (std::size_t i = 0; i < values.size(); ++i) values[i] = static_cast<std::uint8_t>(i * 37);
-  for (const Size& size : {Size{320, 200, 960, 720}, Size{320, 200, 480, 360},
-                           Size{640, 200, 960, 720}, Size{320, 200, 1000, 750},
-                           Size{7, 5, 30, 11}, Size{5, 4, 5, 4}}) {
+  for (const Size& size :
+       {Size{320, 200, 960, 720}, Size{320, 200, 480, 360}, Size{640, 200, 960, 720},
+        Size{320, 200, 1000, 750}, Size{7, 5, 30, 11}, Size{5, 4, 5, 4}}) {
     // The 16 colours (looked up by pairs where the columns come in pairs), and any index.
     for (const std::size_t colours : {16u, 256u}) {
       std::vector<std::uint8_t> source(
@@ -123,26 +124,11 @@ TEST(SharpScaler, ItsShortcutsGiveWhatEveryPixelsTapsGive) {
       std::vector<std::uint8_t> scaled(static_cast<std::size_t>(size.width * size.height));
       SharpScaler(size.sourceWidth, size.sourceHeight, size.width, size.height)
           .scale(source, values, scaled.data(), size.width);
-      EXPECT_EQ(scaled, plainScale(source, size.sourceWidth, size.sourceHeight, values,
-                                   size.width, size.height))
+      EXPECT_EQ(scaled, plainScale(source, size.sourceWidth, size.sourceHeight, values, size.width,
+                                   size.height))
           << size.sourceWidth << "x" << size.sourceHeight << " to " << size.width << "x"
           << size.height << ", " << colours << " colours";
     }
-  }
-}
-
-struct AreaCase {
-  int width, height;
-  FrameArea area;
-};
-
-TEST(SharpScaler, FourByThreeAreaIsCentred) {
-  const AreaCase cases[] = {{960, 720, {0, 0, 960, 720}},
-                            {1920, 1080, {240, 0, 1440, 1080}},
-                            {800, 800, {0, 100, 800, 600}},
-                            {0, 720, {}}};
-  for (const AreaCase& c : cases) {
-    EXPECT_EQ(fourByThreeArea(c.width, c.height), c.area) << c.width << "x" << c.height;
   }
 }
 

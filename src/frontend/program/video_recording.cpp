@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "frontend/screenshots.h"
+#include "picture/palette.h"
 #include "platform/printable_text.h"
 #include "video/formats/video_plan.h"
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "cli/command_line.h"
-#include "output/screenshot.h"
+#include "output/page_files.h"
 #include "platform/display/display.h"
 #include "platform/error.h"
 #include "tools/macro_play.h"

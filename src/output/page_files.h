@@ -1,11 +1,11 @@
-// Writing a page of the display out: as a PNG picture or as the text of its cells.
+// A page of the display written to a file: as a PNG picture or as the text of its cells.
 #pragma once
 
 #include <cstdint>
 #include <span>
 #include <string>
 
-#include "output/picture_scale.h"
+#include "picture/picture_scale.h"
 #include "platform/display/display.h"
 
 namespace vex {

@@ -1,4 +1,4 @@
-#include "devices/window_geometry.h"
+#include "picture/window_geometry.h"
 
 #include <algorithm>
 
@@ -13,15 +13,16 @@ int coveringFactor(int source, int destination) {
 }
 }  // namespace
 
-PixelRect letterbox(int outputWidth, int outputHeight) {
+PixelRect fourByThree(int outputWidth, int outputHeight, int grain) {
   if (outputWidth <= 0 || outputHeight <= 0) return {};
+  const auto inGrains = [grain](int value) { return value - value % grain; };
   int w = outputWidth;
-  int h = w * 3 / 4;
+  int h = inGrains(w * 3 / 4);
   if (h > outputHeight) {
     h = outputHeight;
-    w = h * 4 / 3;
+    w = inGrains(h * 4 / 3);
   }
-  return {(outputWidth - w) / 2, (outputHeight - h) / 2, w, h};
+  return {inGrains((outputWidth - w) / 2), inGrains((outputHeight - h) / 2), w, h};
 }
 
 Size sharpFactors(Size source, Size destination) {

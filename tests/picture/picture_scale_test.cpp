@@ -2,33 +2,57 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <vector>
 
-#include "output/picture_scale.h"
+#include "picture/picture_scale.h"
 
 namespace vex {
 namespace {
 
-// A picture whose rows are grey levels.
-RgbPicture column(const std::vector<std::uint8_t>& levels, int width = 1) {
-  RgbPicture picture{width, static_cast<int>(levels.size()), {}};
-  for (std::uint8_t level : levels) {
-    picture.rgb.insert(picture.rgb.end(), static_cast<std::size_t>(width) * 3, level);
+// An indexed picture and its colours' red, green and blue.
+struct Source {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint8_t> indices;
+  std::array<ChannelTable, 3> palette{};
+};
+
+RgbImage scaled(const Source& source, PictureScale scale) {
+  return scaledPicture(source.indices, source.width, source.height, source.palette, scale);
+}
+
+// A picture whose rows are grey levels: row y in colour y.
+Source column(const std::vector<std::uint8_t>& levels, int width = 1) {
+  Source picture{width, static_cast<int>(levels.size()), {}, {}};
+  for (std::size_t y = 0; y < levels.size(); ++y) {
+    picture.indices.insert(picture.indices.end(), static_cast<std::size_t>(width),
+                           static_cast<std::uint8_t>(y));
+    for (ChannelTable& channel : picture.palette) channel[y] = levels[y];
   }
   return picture;
 }
 
-std::vector<std::uint8_t> levelsOf(const RgbPicture& picture) {
+std::vector<std::uint8_t> levelsOf(const RgbImage& picture) {
   std::vector<std::uint8_t> levels;
   const auto stride = static_cast<std::size_t>(picture.width) * 3;
   for (std::size_t i = 0; i < picture.rgb.size(); i += stride) levels.push_back(picture.rgb[i]);
   return levels;
 }
 
+std::vector<std::uint8_t> rgbOf(const Source& source) {
+  std::vector<std::uint8_t> rgb;
+  for (std::uint8_t index : source.indices) {
+    for (const ChannelTable& channel : source.palette) rgb.push_back(channel[index]);
+  }
+  return rgb;
+}
+
 TEST(PictureScale, AWholeFactorCopiesEachPixelIntoASquare) {
-  const RgbPicture source{2, 1, {10, 20, 30, 40, 50, 60}};
-  const RgbPicture out = scaledPicture(source, {2, false});
+  Source source{2, 1, {0, 1}, {}};
+  source.palette = {ChannelTable{10, 40}, ChannelTable{20, 50}, ChannelTable{30, 60}};
+  const RgbImage out = scaled(source, {2, false});
   EXPECT_EQ(out.width, 4);
   EXPECT_EQ(out.height, 2);
   const std::vector<std::uint8_t> row{10, 20, 30, 10, 20, 30, 40, 50, 60, 40, 50, 60};
@@ -38,8 +62,8 @@ TEST(PictureScale, AWholeFactorCopiesEachPixelIntoASquare) {
 }
 
 TEST(PictureScale, FactorOneIsTheSamePicture) {
-  const RgbPicture source = column({0, 255, 7}, 2);
-  EXPECT_EQ(scaledPicture(source, {1, false}).rgb, source.rgb);
+  const Source source = column({0, 255, 7}, 2);
+  EXPECT_EQ(scaled(source, {1, false}).rgb, rgbOf(source));
 }
 
 struct AspectCase {
@@ -59,10 +83,9 @@ TEST(PictureScale, TheAspectCorrectionMakesFourByThree) {
                               {64,   20,    2,      128,       96}};
   // clang-format on
   for (const AspectCase& c : cases) {
-    const RgbPicture source{
-        c.width, c.height,
-        std::vector<std::uint8_t>(static_cast<std::size_t>(c.width * c.height) * 3, 9)};
-    const RgbPicture out = scaledPicture(source, {c.factor, true});
+    Source source{c.width, c.height,
+                  std::vector<std::uint8_t>(static_cast<std::size_t>(c.width * c.height), 9)};
+    const RgbImage out = scaled(source, {c.factor, true});
     EXPECT_EQ(out.width, c.outWidth) << c.width << "x" << c.height << " times " << c.factor;
     EXPECT_EQ(out.height, c.outHeight) << c.width << "x" << c.height << " times " << c.factor;
     EXPECT_EQ(out.rgb.size(), static_cast<std::size_t>(c.outWidth * c.outHeight) * 3);
@@ -72,7 +95,7 @@ TEST(PictureScale, TheAspectCorrectionMakesFourByThree) {
 TEST(PictureScale, RowsTheStretchSplitsAreBlendedByTheirShares) {
   // 20 by 4 becomes 20 by 15: each out row covers 4/15 of a source row.
   const std::vector<std::uint8_t> source{0, 100, 200, 40};
-  const RgbPicture out = scaledPicture(column(source, 20), {1, true});
+  const RgbImage out = scaled(column(source, 20), {1, true});
   ASSERT_EQ(out.height, 15);
   const std::vector<std::uint8_t> levels = levelsOf(out);
   EXPECT_EQ(levels.front(), 0);

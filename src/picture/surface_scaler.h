@@ -1,7 +1,7 @@
 // The window's picture path on the CPU: enlarges an indexed page into the window's 32-bit
-// pixels, whole factors by repetition and only the fraction left over by a blend of
-// neighbouring rows or columns, redrawing only the rows that changed. (Videos and enlarged
-// screenshots scale channel by channel in picture/sharp_scaler.h.)
+// pixels, sharp (the axis taps' centre-linear filter, as the GPU path draws) or nearest,
+// redrawing only the rows that changed. (Videos and enlarged screenshots scale channel by
+// channel in picture/sharp_scaler.h.)
 #pragma once
 
 #include <array>
@@ -9,25 +9,10 @@
 #include <span>
 #include <vector>
 
-#include "devices/window_geometry.h"
+#include "picture/axis_taps.h"
+#include "picture/window_geometry.h"
 
 namespace vex {
-
-// One output row or column: the source it shows and how much (of 256) of the next source
-// is blended in; 0 everywhere a factor fits exactly.
-struct ScaleTap {
-  int source = 0;
-  int next = 0;
-  std::uint32_t weight = 0;
-  bool operator==(const ScaleTap&) const = default;
-};
-
-// The taps of one axis. Sharp: as a whole-factor enlargement (the smallest that covers the
-// output) filtered linearly down to the output; otherwise plain nearest-neighbour.
-std::vector<ScaleTap> scaleTaps(int source, int output, bool sharp);
-
-// Blends two pixels byte by byte, so any layout of four 8-bit channels works.
-std::uint32_t blendPixels(std::uint32_t a, std::uint32_t b, std::uint32_t weight);
 
 // Output rows [first, end).
 struct RowSpan {
@@ -55,13 +40,15 @@ class SurfaceScaler {
  private:
   void findChangedRows(std::span<const std::uint8_t> pixels, const Palette& palette);
   void widenChangedRows(std::span<const std::uint8_t> pixels, const Palette& palette);
+  void widenRow(const std::uint8_t* in, const Palette& palette, std::uint32_t* row) const;
   void writeRow(std::size_t y, std::uint8_t* out, int pitch) const;
 
   Size source_;
   Size output_;
   bool sharp_ = true;
-  std::vector<ScaleTap> columns_;
-  std::vector<ScaleTap> rows_;
+  std::vector<AxisTap> columns_;
+  std::vector<AxisTap> rows_;
+  int columnFactor_ = 0;  // the output's width as a whole multiple of the source's, else 0
   std::vector<std::uint32_t> widened_;  // every source row at the output's width
   std::vector<std::uint8_t> previous_;  // the pixels last written; empty: all rows due
   Palette previousPalette_{};

@@ -1,5 +1,5 @@
 // Writing a page of the display out as the text of its cells.
-#include "output/screenshot.h"
+#include "output/page_files.h"
 
 #include "output/output_file.h"
 #include "platform/display/cp437.h"

@@ -1,5 +1,5 @@
 // Text dumps and PNG pictures of a page.
-#include "output/screenshot.h"
+#include "output/page_files.h"
 
 #include <gtest/gtest.h>
 #include <png.h>

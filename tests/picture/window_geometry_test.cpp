@@ -1,4 +1,4 @@
-#include "devices/window_geometry.h"
+#include "picture/window_geometry.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +18,23 @@ TEST(WindowGeometry, LetterboxKeeps4To3Centred) {
       {0, 480, {0, 0, 0, 0}},
   };
   for (const LetterboxCase& c : cases) {
-    EXPECT_EQ(letterbox(c.w, c.h), c.expected) << c.w << "x" << c.h;
+    EXPECT_EQ(fourByThree(c.w, c.h), c.expected) << c.w << "x" << c.h;
+  }
+}
+
+struct AreaCase {
+  int width, height;
+  PixelRect area;
+};
+
+// In a video frame: in even numbers, as 4:2:0 colour needs.
+TEST(WindowGeometry, FourByThreeInGrainsOfTwoIsCentred) {
+  const AreaCase cases[] = {{960, 720, {0, 0, 960, 720}},
+                            {1920, 1080, {240, 0, 1440, 1080}},
+                            {800, 800, {0, 100, 800, 600}},
+                            {0, 720, {}}};
+  for (const AreaCase& c : cases) {
+    EXPECT_EQ(fourByThree(c.width, c.height, 2), c.area) << c.width << "x" << c.height;
   }
 }
 
