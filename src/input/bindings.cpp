@@ -78,14 +78,13 @@ std::vector<std::string> splitDefaultNames(std::string_view names) {
 
 InputBindings defaultBindings() {
   InputBindings bindings;
-  std::string problem;
   for (const ActionInfo& info : actions) {
     const auto slot = static_cast<std::size_t>(info.action);
     for (const std::string& name : splitDefaultNames(info.defaultKeys)) {
-      if (auto key = parseKeyInput(name, &problem)) bindings.keys[slot].push_back(*key);
+      if (auto key = parseKeyInput(name)) bindings.keys[slot].push_back(*key);
     }
     for (const std::string& name : splitDefaultNames(info.defaultPad)) {
-      if (auto pad = parsePadInput(name, &problem)) bindings.pad[slot].push_back(*pad);
+      if (auto pad = parsePadInput(name)) bindings.pad[slot].push_back(*pad);
     }
   }
   return bindings;

@@ -105,7 +105,7 @@ bool startsWithWord(std::string_view text, std::string_view word) {
 
 }  // namespace
 
-std::optional<KeyInput> parseKeyInput(std::string_view text, std::string* problem) {
+Parsed<KeyInput> parseKeyInput(std::string_view text) {
   KeyInput input;
   std::string_view rest = text;
   // A lone "+" or "Keypad +" is a key name, not a modifier.
@@ -122,15 +122,12 @@ std::optional<KeyInput> parseKeyInput(std::string_view text, std::string* proble
   }
   const std::optional<std::size_t> row =
       rowNamed(keyNames, rest, [](const KeyName& key) { return key.name; });
-  if (!row) {
-    *problem = shortQuotedText(text) + " is not a key name";
-    return std::nullopt;
-  }
+  if (!row) return refused(shortQuotedText(text) + " is not a key name");
   input.scancode = keyNames[*row].scancode;
   return input;
 }
 
-std::optional<PadInput> parsePadInput(std::string_view text, std::string* problem) {
+Parsed<PadInput> parsePadInput(std::string_view text) {
   std::string_view name = text;
   int direction = 1;
   if (!name.empty() && (name.back() == '+' || name.back() == '-')) {
@@ -144,8 +141,7 @@ std::optional<PadInput> parsePadInput(std::string_view text, std::string* proble
   if (button && name.size() == text.size()) {
     return PadInput{PadInput::Kind::button, static_cast<int>(*button), 1};
   }
-  *problem = shortQuotedText(text) + " is not a gamepad button or axis";
-  return std::nullopt;
+  return refused(shortQuotedText(text) + " is not a gamepad button or axis");
 }
 
 std::string keyInputName(const KeyInput& input) {

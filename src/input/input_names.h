@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/parsed.h"
+
 namespace vex {
 
 // A keyboard key by its position, with the modifiers that must be held with it.
@@ -29,9 +31,9 @@ struct PadInput {
 };
 
 // "Ctrl+F8", "Keypad 4", "Left" (any case): nullopt with *problem set for an unknown name.
-std::optional<KeyInput> parseKeyInput(std::string_view text, std::string* problem);
+Parsed<KeyInput> parseKeyInput(std::string_view text);
 // "a", "start", "dpleft", "leftx-", "righttrigger".
-std::optional<PadInput> parsePadInput(std::string_view text, std::string* problem);
+Parsed<PadInput> parsePadInput(std::string_view text);
 // The names as the tables spell them, for messages.
 std::string keyInputName(const KeyInput& input);
 std::string padInputName(const PadInput& input);

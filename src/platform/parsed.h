@@ -35,6 +35,9 @@ class Parsed {
     return value_.value_or(std::forward<U>(other));
   }
 
+  // The value or nothing, for comparing with an expected one.
+  const std::optional<T>& asOptional() const noexcept { return value_; }
+
   // Empty when a value was read.
   const std::string& problem() const noexcept { return problem_; }
   // The same refusal, for a parser that gives back another type.

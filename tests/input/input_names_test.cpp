@@ -34,13 +34,12 @@ TEST(InputNames, KeysByTheirNamesInAnyCaseWithModifiers) {
       {"Super+A", std::nullopt, ""},
   };
   for (const KeyNameCase& c : cases) {
-    std::string problem;
-    const std::optional<KeyInput> input = parseKeyInput(c.text, &problem);
-    EXPECT_EQ(input, c.input) << c.text;
+    const Parsed<KeyInput> input = parseKeyInput(c.text);
+    EXPECT_EQ(input.asOptional(), c.input) << c.text;
     if (input) {
       EXPECT_EQ(keyInputName(*input), c.name) << c.text;
     } else {
-      EXPECT_EQ(problem, "\"" + std::string(c.text) + "\" is not a key name");
+      EXPECT_EQ(input.problem(), "\"" + std::string(c.text) + "\" is not a key name");
     }
   }
 }
@@ -68,13 +67,13 @@ TEST(InputNames, PadButtonsAndAxisDirections) {
       {"trigger", std::nullopt, ""},
   };
   for (const PadNameCase& c : cases) {
-    std::string problem;
-    const std::optional<PadInput> input = parsePadInput(c.text, &problem);
-    EXPECT_EQ(input, c.input) << c.text;
+    const Parsed<PadInput> input = parsePadInput(c.text);
+    EXPECT_EQ(input.asOptional(), c.input) << c.text;
     if (input) {
       EXPECT_EQ(padInputName(*input), c.name) << c.text;
     } else {
-      EXPECT_NE(problem.find("is not a gamepad button or axis"), std::string::npos) << c.text;
+      EXPECT_NE(input.problem().find("is not a gamepad button or axis"), std::string::npos)
+          << c.text;
     }
   }
 }
@@ -82,12 +81,13 @@ TEST(InputNames, PadButtonsAndAxisDirections) {
 // The defaults are written in the names, so every one of them must read.
 TEST(InputNames, EveryDefaultBindingReads) {
   for (const ActionInfo& info : actionTable()) {
-    std::string problem;
     for (const std::string& name : splitDefaultNames(info.defaultKeys)) {
-      EXPECT_TRUE(parseKeyInput(name, &problem)) << info.name << ": " << problem;
+      const Parsed<KeyInput> key = parseKeyInput(name);
+      EXPECT_TRUE(key) << info.name << ": " << key.problem();
     }
     for (const std::string& name : splitDefaultNames(info.defaultPad)) {
-      EXPECT_TRUE(parsePadInput(name, &problem)) << info.name << ": " << problem;
+      const Parsed<PadInput> pad = parsePadInput(name);
+      EXPECT_TRUE(pad) << info.name << ": " << pad.problem();
     }
   }
 }

@@ -27,8 +27,7 @@ TEST(InputNames, EveryKeyReadsAsSdlReadsItsName) {
     const int sdlReads = SDL_GetScancodeFromName(name.c_str());
     EXPECT_EQ(keyInputName(KeyInput{sdlReads}), name) << code;
     for (const std::string& text : {name, inCase(name, std::tolower), inCase(name, std::toupper)}) {
-      std::string problem;
-      const std::optional<KeyInput> input = parseKeyInput(text, &problem);
+      const Parsed<KeyInput> input = parseKeyInput(text);
       ASSERT_TRUE(input) << text;
       EXPECT_EQ(input->scancode, sdlReads) << text;
     }
@@ -41,16 +40,14 @@ TEST(InputNames, EveryPadButtonAndAxisIsSdlsByNumberAndName) {
     const std::string name =
         SDL_GameControllerGetStringForButton(static_cast<SDL_GameControllerButton>(button));
     EXPECT_EQ(padInputName({PadInput::Kind::button, button, 1}), name);
-    std::string problem;
-    EXPECT_EQ(parsePadInput(inCase(name, std::toupper), &problem),
+    EXPECT_EQ(parsePadInput(inCase(name, std::toupper)).asOptional(),
               (PadInput{PadInput::Kind::button, button, 1}));
   }
   for (int axis = 0; axis < SDL_CONTROLLER_AXIS_MAX; ++axis) {
     const std::string name =
         SDL_GameControllerGetStringForAxis(static_cast<SDL_GameControllerAxis>(axis));
     EXPECT_EQ(padInputName({PadInput::Kind::axis, axis, -1}), name + "-");
-    std::string problem;
-    EXPECT_EQ(parsePadInput(inCase(name, std::toupper) + "+", &problem),
+    EXPECT_EQ(parsePadInput(inCase(name, std::toupper) + "+").asOptional(),
               (PadInput{PadInput::Kind::axis, axis, 1}));
   }
 }

@@ -71,16 +71,15 @@ double readDeadZone(const Place& place, const toml::node& node) {
 
 template <typename Input>
 std::vector<Input> readInputs(const Place& place, const toml::node& node,
-                              std::optional<Input> (*parse)(std::string_view, std::string*)) {
+                              Parsed<Input> (*parse)(std::string_view)) {
   const toml::array* list = node.as_array();
   if (list == nullptr) fail(place, node, "expected a list of names, such as [\"Left\"]");
   std::vector<Input> inputs;
   for (const toml::node& item : *list) {
     const std::optional<std::string> name = item.value_exact<std::string>();
     if (!name) fail(place, item, "expected a name in quotes");
-    std::string problem;
-    const std::optional<Input> input = parse(*name, &problem);
-    if (!input) fail(place, item, problem);
+    const Parsed<Input> input = parse(*name);
+    if (!input) fail(place, item, input.problem());
     inputs.push_back(*input);
   }
   return inputs;
