@@ -263,7 +263,7 @@ void adopt(const RawOptions& raw, const CLI::App& app, Options& options) {
 // The error is one line on standard error, whatever the text it quotes holds.
 ParsedCommandLine failure(std::string problem) {
   std::replace(problem.begin(), problem.end(), '\n', ' ');
-  return ParsedCommandLine{std::nullopt, exitUsage, {}, "vexshard: " + problem};
+  return ParsedCommandLine{std::nullopt, exitUsage, {}, problem};
 }
 
 bool parseFrameRange(const std::string& text, CaptureRequest& request) {

@@ -73,7 +73,7 @@ struct ParsedCommandLine {
   std::optional<Options> options;
   int exitCode = 0;
   std::string output;  // for standard output
-  std::string error;   // one line, for standard error
+  std::string error;   // one line, for standard error after the program's name
 };
 
 // The project's version, as CMake has it.

@@ -271,7 +271,9 @@ TEST(Options, BadCommandLinesEndWithTwoAndOneLine) {
     EXPECT_EQ(parsed.exitCode, 2) << joined(c.args);
     EXPECT_TRUE(parsed.output.empty()) << joined(c.args);
     EXPECT_EQ(parsed.error.find('\n'), std::string::npos) << joined(c.args);
-    EXPECT_EQ(parsed.error.rfind("vexshard: ", 0), 0u) << joined(c.args) << ": " << parsed.error;
+    // The program's name is the reporter's to add, as for every other line.
+    EXPECT_EQ(parsed.error.rfind("vexshard: ", 0), std::string::npos)
+        << joined(c.args) << ": " << parsed.error;
     EXPECT_NE(parsed.error.find(c.inMessage), std::string::npos)
         << joined(c.args) << ": " << parsed.error;
   }

@@ -52,14 +52,14 @@ std::optional<FileSettings> settingsFor(Options& options, Reporter& reporter) {
 
 int runProgram(int argc, const char* const* argv) {
   reportWriteSignalsAsErrors();
+  // Every line for standard error passes here, so no part of it can drive the terminal.
+  ErrorStreamReporter errorStream;
   ParsedCommandLine parsed = parseCommandLine(argc, argv);
   if (!parsed.options) {
     std::cout << parsed.output;
-    if (!parsed.error.empty()) std::cerr << printableText(parsed.error) << "\n";
+    if (!parsed.error.empty()) errorStream.say(parsed.error);
     return parsed.exitCode;
   }
-  // Every line for standard error passes here, so no part of it can drive the terminal.
-  ErrorStreamReporter errorStream;
   Options& options = *parsed.options;
   if (options.writeConfig) return writeSettingsFile(options, errorStream);
   const std::optional<FileSettings> settings = settingsFor(options, errorStream);
