@@ -17,6 +17,9 @@ class FrameSchedule {
   // Seconds to wait after a frame that ended at nowSeconds; 0 while the page is behind (a
   // background tab whose timers the browser slows), so the missed frames run back to back.
   double waitAfterFrame(double nowSeconds);
+  // The grid starts again from the next frame's end: frames missed while paused or hidden are
+  // not run back to back.
+  void restart() { deadline_.reset(); }
 
  private:
   double periodSeconds_;

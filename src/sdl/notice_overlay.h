@@ -1,29 +1,15 @@
-// The port's notices to the player (paused, volume, screenshot saved, ...) drawn over the
-// window's picture in the game's own 8x8 font; never part of the game's pages.
+// The port's notices drawn over the window's picture.
 #pragma once
 
-#include <cstdint>
 #include <string>
 #include <string_view>
-#include <vector>
+
+#include "picture/notice_image.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
 
 namespace vex {
-
-struct NoticeImage {
-  int width = 0;
-  int height = 0;
-  std::vector<std::uint32_t> pixels;  // ARGB, row by row
-};
-
-// The text in white on a dark, slightly see-through backing with a border of two pixels.
-NoticeImage noticeImage(std::string_view text);
-
-// At most `columns` characters. A longer text keeps its words up to a path (from "/" or "~/"),
-// and the path's end after ".."; when there is no room for that, the whole text's end.
-std::string fitNotice(std::string_view text, int columns);
 
 class NoticeOverlay {
  public:

@@ -20,6 +20,8 @@ void present(const std::uint8_t* rgba, Size page, Size enlarged, PixelRect targe
 // Samples at 48 kHz for the audio path.
 void pushAudio(const std::int16_t* samples, int count);
 void muteChanged(bool muted);
+// Play was paused or resumed (by the page or the pause key).
+void pausedChanged(bool paused);
 // A frame's timing record, its times on the page's performance.now() clock in microseconds.
 void frameTiming(const FrameTiming& timing);
 // The farewell is held until a key or a click (the page calls vexProceed()).

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "picture/notice_image.h"
 #include "picture/palette.h"
 #include "picture/window_geometry.h"
 #include "frontend/frame_schedule.h"
@@ -70,8 +71,15 @@ struct PageInput {
   std::vector<std::uint8_t> keyBytes;
   bool muteToggled = false;
   bool proceed = false;
+  bool paused = false;  // play holds between frames until the page or the pause key lets go
 };
 PageInput pageInput;
+
+void setPaused(bool paused) {
+  if (paused == pageInput.paused) return;
+  pageInput.paused = paused;
+  page::pausedChanged(paused);
+}
 // The page's keys go through the bindings, as the window's do, so the game hears only bound
 // keys; the page's own actions are bound there too, for the page to take up.
 class PageKeys : public PortListener {
@@ -79,7 +87,11 @@ class PageKeys : public PortListener {
   void gameKeyBytes(std::span<const std::uint8_t> bytes) override {
     pageInput.keyBytes.insert(pageInput.keyBytes.end(), bytes.begin(), bytes.end());
   }
-  void portAction(Action, bool) override {}
+  // The port's actions are the page's to take up, as the window's play control takes them.
+  void portAction(Action action, bool pressed) override {
+    if (!pressed) return;
+    if (action == Action::pause) setPaused(!pageInput.paused);
+  }
 
   void key(std::string_view webCode, bool pressed, KeyModifiers modifiers) {
     const Set1Key* key = findSet1KeyByWebCode(webCode);
@@ -128,6 +140,7 @@ class Screen {
     const std::span<const std::uint8_t> pixels = display_.visiblePixels();
     rgba_.resize(pixels.size());
     for (std::size_t i = 0; i < pixels.size(); ++i) rgba_[i] = colours[pixels[i] & 15u];
+    if (pageInput.paused) drawNotice(pageSize, "PAUSED");
     const Size output = page::outputSize();
     const PixelRect target = fourByThree(output.w, output.h);
     const Size factors = sharpFactors(pageSize, {target.w, target.h});
@@ -140,6 +153,33 @@ class Screen {
   }
 
  private:
+  // At the page's lower left in its own pixels, as the window draws it over its picture.
+  void drawNotice(Size pageSize, std::string_view text) {
+    constexpr int border = 2;
+    const NoticeImage image = noticeImage(fitNotice(text, (pageSize.w - 2 * border) / 8));
+    const int top = pageSize.h - image.height - border;
+    for (int y = 0; y < image.height; ++y) {
+      for (int x = 0; x < image.width && border + x < pageSize.w; ++x) {
+        if (top + y < 0) continue;
+        const std::uint32_t argb = image.pixels[static_cast<std::size_t>(y * image.width + x)];
+        std::uint32_t& pixel = rgba_[static_cast<std::size_t>((top + y) * pageSize.w + border + x)];
+        pixel = blendAbgr(pixel, argb);
+      }
+    }
+  }
+
+  // An ARGB notice pixel over an opaque ABGR one.
+  static std::uint32_t blendAbgr(std::uint32_t under, std::uint32_t argb) {
+    const std::uint32_t alpha = argb >> 24;
+    const auto mix = [alpha](std::uint32_t below, std::uint32_t above) {
+      return (above * alpha + below * (255 - alpha)) / 255;
+    };
+    const std::uint32_t r = mix(under & 0xFF, argb >> 16 & 0xFF);
+    const std::uint32_t g = mix(under >> 8 & 0xFF, argb >> 8 & 0xFF);
+    const std::uint32_t b = mix(under >> 16 & 0xFF, argb & 0xFF);
+    return 0xFF000000u | b << 16 | g << 8 | r;
+  }
+
   const Display& display_;
   std::vector<std::uint32_t> rgba_;
   double lastShown_ = -1.0;
@@ -198,6 +238,23 @@ struct Run {
     return {status, formatDemo(runHost.recordedDemo())};
   }
 
+  // Between frames while paused: no frame runs and the speaker holds, the picture (with its
+  // notice) is kept shown and the page's keys are taken, so the pause key lets go.
+  bool holdWhilePaused() {
+    if (!pageInput.paused) return false;
+    sound->catchUp();
+    sound->setHeld(true);
+    screen.show();
+    while (pageInput.paused) {
+      yieldFor(1.0 / 60);
+      takePageInput();
+      screen.showIfDue();
+    }
+    sound->setHeld(false);
+    screen.show();
+    return true;
+  }
+
   void holdFarewell() {
     pageInput.proceed = false;
     page::farewellHeld();
@@ -242,6 +299,8 @@ RunResult runLive(const Options& options, bool holdsFarewell, PageReporter& repo
   run.runHost.setBetweenFrames([&] {
     run.takePageInput();
     run.sound->catchUp();
+    // Frames missed while paused or hidden are not run back to back: the grid starts afresh.
+    if (run.holdWhilePaused() || page::hidden()) schedule.restart();
     const double wait = schedule.waitAfterFrame(clock.monotonicSeconds());
     if (wait > 0 && !page::hidden()) {
       run.screen.show();
@@ -272,6 +331,7 @@ RunResult runVirtual(const Options& options, bool holdsFarewell, PageReporter& r
     clock.advance(virtualFrameSeconds);
     run.sound->catchUp();
     run.takePageInput();
+    run.holdWhilePaused();
     if (wallSeconds() - lastYield < longestBusySeconds) return;
     if (!page::hidden()) run.screen.show();
     yieldFor(0);
@@ -368,6 +428,9 @@ EMSCRIPTEN_KEEPALIVE void vexKey(const char* webCode, int pressed, int modifiers
   vex::pageKeys.key(webCode, pressed != 0,
                     {(modifiers & 1) != 0, (modifiers & 2) != 0, (modifiers & 4) != 0});
 }
+
+// The page pauses (its button, a hidden page) or resumes play.
+EMSCRIPTEN_KEEPALIVE void vexSetPaused(int paused) { vex::setPaused(paused != 0); }
 
 EMSCRIPTEN_KEEPALIVE void vexToggleMute() { vex::pageInput.muteToggled = true; }
 

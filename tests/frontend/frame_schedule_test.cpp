@@ -15,6 +15,15 @@ TEST(FrameSchedule, FramesStartOnAFixedGridWhateverTheyTake) {
   EXPECT_NEAR(schedule.waitAfterFrame(10.0 + 2 * period + 0.001), period - 0.001, 1e-12);
 }
 
+TEST(FrameSchedule, ARestartRunsNoMissedFrames) {
+  FrameSchedule schedule(period);
+  schedule.waitAfterFrame(10.0);
+  // Five seconds paused: without the restart the next 300 frames would have no wait.
+  schedule.restart();
+  EXPECT_NEAR(schedule.waitAfterFrame(15.0), period, 1e-12);
+  EXPECT_NEAR(schedule.waitAfterFrame(15.0 + period), period, 1e-12);
+}
+
 TEST(FrameSchedule, NoDriftOverAMinute) {
   FrameSchedule schedule(period);
   double now = 0.0;

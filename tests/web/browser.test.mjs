@@ -632,7 +632,7 @@ test('phone layouts keep the status line and each control clear', async () => {
       { left: picture.left, right: picture.right, top: picture.bottom - 3 * row, bottom: picture.bottom },
     ];
     const controls = [...await controlRects(page, '#touch button'), ...await controlRects(page, '#toolbar > *')];
-    assert.equal(controls.length, 10, layout.name);
+    assert.equal(controls.length, 12, layout.name);
     for (const control of controls) {
       for (const band of statusRows) {
         assert.ok(!overlaps(control, band), `${layout.name}: ${control.name} covers the status line`);
@@ -688,5 +688,102 @@ test('during play the toolbar fades without pointer moves and comes back on one'
   await waitFor(page, () => Number(getComputedStyle(document.getElementById('toolbar')).opacity) > 0.5,
     'the toolbar back');
   assert.ok(await opacity() > 0.5);
+  await page.close();
+});
+
+// White pixels of the notice's letters in the picture's lower left, where "PAUSED" is drawn.
+const noticeInk = (page) => page.evaluate(() => {
+  const { width, height, rgba } = window.vexshard.picture;
+  let ink = 0;
+  for (let y = height - 12; y < height - 2; ++y) {
+    for (let x = 2; x < 2 + 6 * 8 + 4; ++x) {
+      const i = (y * width + x) * 4;
+      if (rgba[i] === 255 && rgba[i + 1] === 255 && rgba[i + 2] === 255) ++ink;
+    }
+  }
+  return ink;
+});
+const framesRun = (page) => page.evaluate(() => window.vexshard.framesRun());
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+// The page as a hidden tab, or shown again, as the browser would tell it.
+const setHidden = (page, hidden) => page.evaluate((h) => {
+  Object.defineProperty(document, 'hidden', { configurable: true, get: () => h });
+  Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (h ? 'hidden' : 'visible') });
+  document.dispatchEvent(new Event('visibilitychange'));
+}, hidden);
+
+test('P, Pause and the button pause and resume play, with a notice over the picture', async () => {
+  const page = await openPage();
+  await startByClick(page);
+  await waitForPlay(page);
+  assert.equal(await page.evaluate(() => window.vexshard.paused), false);
+  await page.keyboard.press('KeyP', { delay: 50 });
+  await waitFor(page, () => window.vexshard.paused, 'paused by P');
+  await sleep(100);
+  const held = await framesRun(page);
+  await sleep(700);
+  assert.equal(await framesRun(page), held, 'no frame runs while paused');
+  assert.ok(await noticeInk(page) > 20, 'the notice is drawn');
+  assert.equal(await page.$eval('#pause', (e) => e.textContent), 'Resume');
+  await page.keyboard.press('Pause', { delay: 50 });
+  await waitFor(page, () => !window.vexshard.paused, 'resumed by Pause');
+  const resumed = await framesRun(page);
+  await sleep(1000);
+  const ran = (await framesRun(page)) - resumed;
+  // The frames missed while paused are not run: about a second's worth, not more.
+  assert.ok(ran >= 30 && ran <= 70, `${ran} frames in the second after resuming`);
+  await page.click('#pause');
+  await waitFor(page, () => window.vexshard.paused, 'paused by the button');
+  await page.click('#pause');
+  await waitFor(page, () => !window.vexshard.paused, 'resumed by the button');
+  assert.deepEqual(page.problems, []);
+  await page.close();
+});
+
+test('a hidden page pauses, comes back paused and runs no missed frames', async () => {
+  const page = await openPage();
+  await startByClick(page);
+  await waitForPlay(page);
+  assert.equal(await page.$eval('#pause-hidden', (e) => e.checked), true, 'on by default');
+  await setHidden(page, true);
+  await waitFor(page, () => window.vexshard.paused, 'paused when hidden');
+  await sleep(100);
+  const held = await framesRun(page);
+  await sleep(2000);
+  await setHidden(page, false);
+  await sleep(200);
+  assert.equal(await page.evaluate(() => window.vexshard.paused), true, 'still paused when shown');
+  assert.equal(await framesRun(page), held, 'no frame ran while hidden');
+  assert.ok(await noticeInk(page) > 20, 'the notice is shown on coming back');
+  await page.keyboard.press('KeyP', { delay: 50 });
+  await waitFor(page, () => !window.vexshard.paused, 'resumed');
+  const resumed = await framesRun(page);
+  await sleep(250);
+  const ran = (await framesRun(page)) - resumed;
+  assert.ok(ran <= 30, `${ran} frames in a quarter second after resuming: the missed ones ran`);
+  assert.deepEqual(page.problems, []);
+  await page.close();
+});
+
+test('"pause when hidden" is kept across a reload; off, a hidden page plays on', async () => {
+  const page = await openPage();
+  await waitFor(page, () => window.vexshard.state === 'card', 'the start card');
+  await page.click('#pause-hidden');
+  assert.equal(await page.$eval('#pause-hidden', (e) => e.checked), false);
+  await page.reload();
+  await waitFor(page, () => window.vexshard.state === 'card', 'the start card again');
+  assert.equal(await page.$eval('#pause-hidden', (e) => e.checked), false, 'kept');
+  await page.click('#card');
+  await waitForPlay(page);
+  await setHidden(page, true);
+  const before = await framesRun(page);
+  await sleep(500);
+  assert.equal(await page.evaluate(() => window.vexshard.paused), false);
+  assert.ok((await framesRun(page)) > before, 'play went on');
+  await setHidden(page, false);
+  await page.click('#pause-hidden');
+  await page.evaluate(() => localStorage.clear());
+  assert.deepEqual(page.problems, []);
   await page.close();
 });

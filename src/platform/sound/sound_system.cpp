@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <functional>
+#include <optional>
 #include <utility>
 
 #include "platform/clock/real_clock.h"
@@ -72,6 +73,7 @@ class SilentPacing : public SpeakerPacing {
         sink_(std::move(sink)) {}
 
   void catchUp() override {
+    if (heldSince_) return;
     const std::int64_t target = sampleAt(clock_.monotonicSeconds() - startSeconds_);
     const std::int64_t count = std::max<std::int64_t>(0, target - player_.position());
     if (!sink_) {
@@ -93,10 +95,23 @@ class SilentPacing : public SpeakerPacing {
     }
   }
 
+  // The time held is left out of the player's, so it neither renders nor skips it.
+  void setHeld(bool held) override {
+    const double now = clock_.monotonicSeconds();
+    if (held && !heldSince_) {
+      catchUp();
+      heldSince_ = now;
+    } else if (!held && heldSince_) {
+      startSeconds_ += now - *heldSince_;
+      heldSince_.reset();
+    }
+  }
+
  private:
   RealClock& clock_;
   SpeakerPlayer& player_;
   double startSeconds_;
+  std::optional<double> heldSince_;
   SampleHandler sink_;
   std::vector<std::int16_t> samples_;
 };
@@ -113,6 +128,7 @@ class LocalSound : public SoundSystem {
   void setMuted(bool muted) override { player_.setMuted(muted); }
   bool muted() const override { return player_.muted(); }
   void catchUp() override { pacing_->catchUp(); }
+  void setHeld(bool held) override { pacing_->setHeld(held); }
   void stopAll() override { speaker_.stopAll(); }
   void waitUntilSilent() override { speaker_.waitUntilSilent(); }
   void setEntryObserver(EntryObserver observer) override {

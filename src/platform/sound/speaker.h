@@ -19,6 +19,8 @@ class SpeakerPacing {
   virtual void catchUp() = 0;
   // Lets time pass until done() holds.
   virtual void waitUntil(const std::function<bool()>& done) = 0;
+  // Held, the player's time stands still (a paused game); let go, it goes on from there.
+  virtual void setHeld(bool held) { (void)held; }
 };
 
 class Speaker : public SoundService {

@@ -16,6 +16,8 @@
   const cardError = $('card-error');
   const saveButton = $('save');
   const muteButton = $('mute');
+  const pauseButton = $('pause');
+  const pauseHiddenBox = $('pause-hidden');
   const loadLabel = $('load');
   const shareButton = $('share');
 
@@ -38,6 +40,8 @@
     // performance.now() when a run first showed a picture (the title).
     firstPictureMs: null,
     state: 'loading',
+    // True while play is held between frames (P, Pause, the button, a hidden page).
+    paused: false,
     // The last picture shown, at native size: { width, height, rgba }.
     picture: null,
     // The visible page's text cells, 25 lines (during a run).
@@ -274,6 +278,44 @@
     muteButton.textContent = muted ? 'Unmute' : 'Mute';
   }
 
+  // ---- Pause: the engine holds play between frames; the pause key reaches it through the
+  // bindings, and it tells the page of every change.
+  const pauseHiddenKey = 'vexshard.pauseWhenHidden';
+  function storedSetting(key) {
+    try {
+      return localStorage.getItem(key);
+    } catch (error) {
+      return null; // storage refused (a private window's policy): the default holds
+    }
+  }
+  function storeSetting(key, value) {
+    try {
+      localStorage.setItem(key, value);
+    } catch (error) {
+      // not kept, as above
+    }
+  }
+  pauseHiddenBox.checked = storedSetting(pauseHiddenKey) !== '0';
+  pauseHiddenBox.addEventListener('change', () => {
+    storeSetting(pauseHiddenKey, pauseHiddenBox.checked ? '1' : '0');
+    pauseHiddenBox.blur(); // Space and Enter go on to the game
+  });
+
+  function setPaused(paused) {
+    if (vexshard.state === 'running') engine._vexSetPaused(paused ? 1 : 0);
+  }
+
+  function pausedChanged(paused) {
+    vexshard.paused = paused;
+    pauseButton.textContent = paused ? 'Resume' : 'Pause';
+  }
+
+  // A hidden or unfocused page pauses a paced run; an unpaced one (fps=0) has no real time to
+  // lose.
+  function pauseWhenAway() {
+    if (pauseHiddenBox.checked && hook.fps !== '0') setPaused(true);
+  }
+
   function saveDemo() {
     const stamp = new Date().toISOString().replace(/[-:]/g, '').replace('T', '-').slice(0, 15);
     const link = document.createElement('a');
@@ -398,6 +440,8 @@
     if (vexshard.state !== 'card') return;
     if (withSound) openAudio();
     vexshard.state = 'running';
+    pausedChanged(false);
+    pauseButton.disabled = false;
     timingRecords = [];
     unreadKeyDowns = [];
     started = true;
@@ -442,10 +486,13 @@
 
   function farewellHeld() {
     vexshard.state = 'farewell';
+    pauseButton.disabled = true;
   }
 
   function runEnded(status, message, demo, tracePath) {
     releaseHeldKeys();
+    pausedChanged(false);
+    pauseButton.disabled = true;
     let trace = null;
     if (tracePath) {
       trace = readWholeText(tracePath);
@@ -517,9 +564,14 @@
     if (heldKeys.delete(event.code)) sendKey(event.code, false);
   });
 
-  window.addEventListener('blur', releaseHeldKeys);
+  window.addEventListener('blur', () => {
+    releaseHeldKeys();
+    pauseWhenAway();
+  });
   document.addEventListener('visibilitychange', () => {
-    if (document.hidden) releaseHeldKeys();
+    if (!document.hidden) return;
+    releaseHeldKeys();
+    pauseWhenAway();
   });
 
   // ---- Touch: each finger holds its own button, so turning and firing go together.
@@ -613,6 +665,7 @@
   });
   $('fullscreen').addEventListener('click', toggleFullscreen);
   muteButton.addEventListener('click', toggleMute);
+  pauseButton.addEventListener('click', () => setPaused(!vexshard.paused));
   saveButton.addEventListener('click', saveDemo);
   shareButton.addEventListener('click', shareRun);
   $('load-file').addEventListener('change', (event) => {
@@ -667,6 +720,7 @@
     present,
     pushAudio,
     muteChanged,
+    pausedChanged,
     frameTiming,
     farewellHeld,
     runEnded,

@@ -1,4 +1,4 @@
-#include "sdl/notice_overlay.h"
+#include "picture/notice_image.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 namespace vex {
 namespace {
 
-TEST(NoticeOverlay, DrawsTheGamesGlyphsInWhiteOnADarkBacking) {
+TEST(NoticeImage, DrawsTheGamesGlyphsInWhiteOnADarkBacking) {
   const NoticeImage image = noticeImage("P");
   ASSERT_EQ(image.width, 8 + 4);
   ASSERT_EQ(image.height, 8 + 4);
@@ -25,14 +25,14 @@ TEST(NoticeOverlay, DrawsTheGamesGlyphsInWhiteOnADarkBacking) {
   }
 }
 
-TEST(NoticeOverlay, ALongTextKeepsItsEnd) {
+TEST(NoticeImage, ALongTextKeepsItsEnd) {
   EXPECT_EQ(fitNotice("volume 50", 40), "volume 50");
   EXPECT_EQ(fitNotice("screenshot saved as /home/me/Pictures/vexshard/shot.png", 20),
             "../vexshard/shot.png");
   EXPECT_EQ(fitNotice("screenshot saved as /home/me/Pictures/vexshard/shot.png", 20).size(), 20u);
 }
 
-TEST(NoticeOverlay, ALongPathIsShortenedFromItsLeftAfterTheWords) {
+TEST(NoticeImage, ALongPathIsShortenedFromItsLeftAfterTheWords) {
   struct Case {
     const char* text;
     int columns;
