@@ -18,6 +18,7 @@ EM_JS(void, jsPushAudio, (const std::int16_t* samples, int count), {
   Module.vexPage.pushAudio(HEAP16.subarray(samples >> 1, (samples >> 1) + count));
 });
 EM_JS(void, jsPausedChanged, (int paused), { Module.vexPage.pausedChanged(paused !== 0); });
+EM_JS(void, jsChangeVolume, (int delta), { Module.vexPage.changeVolume(delta); });
 EM_JS(void, jsMuteChanged, (int muted), { Module.vexPage.muteChanged(muted !== 0); });
 EM_JS(void, jsFrameTiming, (int frame, int scanCode, double readMs, double shownMs), {
   Module.vexPage.frameTiming(frame, scanCode, readMs, shownMs < 0 ? null : shownMs);
@@ -43,6 +44,7 @@ void present(const std::uint8_t* rgba, Size pageSize, Size enlarged, PixelRect t
 void pushAudio(const std::int16_t* samples, int count) { jsPushAudio(samples, count); }
 void muteChanged(bool muted) { jsMuteChanged(muted ? 1 : 0); }
 void pausedChanged(bool paused) { jsPausedChanged(paused ? 1 : 0); }
+void changeVolume(int delta) { jsChangeVolume(delta); }
 void farewellHeld() { jsFarewellHeld(); }
 
 void frameTiming(const FrameTiming& timing) {

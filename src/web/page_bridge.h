@@ -22,6 +22,8 @@ void pushAudio(const std::int16_t* samples, int count);
 void muteChanged(bool muted);
 // Play was paused or resumed (by the page or the pause key).
 void pausedChanged(bool paused);
+// The volume key went up or down by delta percent.
+void changeVolume(int delta);
 // A frame's timing record, its times on the page's performance.now() clock in microseconds.
 void frameTiming(const FrameTiming& timing);
 // The farewell is held until a key or a click (the page calls vexProceed()).

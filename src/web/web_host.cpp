@@ -74,6 +74,7 @@ struct PageInput {
   bool paused = false;  // play holds between frames until the page or the pause key lets go
 };
 PageInput pageInput;
+constexpr int volumeStep = 10;  // as the window's
 
 void setPaused(bool paused) {
   if (paused == pageInput.paused) return;
@@ -91,6 +92,10 @@ class PageKeys : public PortListener {
   void portAction(Action action, bool pressed) override {
     if (!pressed) return;
     if (action == Action::pause) setPaused(!pageInput.paused);
+    if (action == Action::mute) pageInput.muteToggled = true;
+    // The listener's volume is the page's audio path's, kept by the page.
+    if (action == Action::volumeDown) page::changeVolume(-volumeStep);
+    if (action == Action::volumeUp) page::changeVolume(volumeStep);
   }
 
   void key(std::string_view webCode, bool pressed, KeyModifiers modifiers) {

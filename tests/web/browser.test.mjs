@@ -787,3 +787,42 @@ test('"pause when hidden" is kept across a reload; off, a hidden page plays on',
   assert.deepEqual(page.problems, []);
   await page.close();
 });
+
+test('the volume keys and the slider step by 10 from 0 to 100, kept across a reload', async () => {
+  const page = await openPage();
+  await startByClick(page);
+  await waitForPlay(page);
+  const volume = () => page.evaluate(() => [window.vexshard.volume, Number(document.getElementById('volume').value)]);
+  assert.deepEqual(await volume(), [100, 100]);
+  await page.keyboard.press('Equal', { delay: 50 });
+  await sleep(100);
+  assert.deepEqual(await volume(), [100, 100], 'no higher than 100');
+  await page.keyboard.press('Minus', { delay: 50 });
+  await waitFor(page, () => window.vexshard.volume === 90, 'Minus: 90');
+  await page.keyboard.press('NumpadSubtract', { delay: 50 });
+  await waitFor(page, () => window.vexshard.volume === 80, 'keypad -: 80');
+  await page.keyboard.press('NumpadAdd', { delay: 50 });
+  await waitFor(page, () => window.vexshard.volume === 90, 'keypad +: 90');
+  for (let i = 0; i < 4; ++i) await page.keyboard.press('Minus', { delay: 50 });
+  await waitFor(page, () => window.vexshard.volume === 50, 'four steps down: 50');
+  assert.deepEqual(await volume(), [50, 50], 'the slider follows');
+  // Ctrl+F8 mutes through the bindings during play.
+  await page.keyboard.down('Control');
+  await page.keyboard.press('F8', { delay: 50 });
+  await page.keyboard.up('Control');
+  await waitFor(page, () => document.getElementById('mute').textContent === 'Unmute', 'muted by Ctrl+F8');
+  await page.reload();
+  await waitFor(page, () => window.vexshard.state === 'card', 'the start card');
+  assert.deepEqual(await volume(), [50, 50], 'kept');
+  await page.$eval('#volume', (e) => {
+    e.value = '0';
+    e.dispatchEvent(new Event('input'));
+  });
+  assert.deepEqual(await volume(), [0, 0]);
+  await page.reload();
+  await waitFor(page, () => window.vexshard.state === 'card', 'the start card again');
+  assert.deepEqual(await volume(), [0, 0], 'the slider\'s setting kept');
+  await page.evaluate(() => localStorage.clear());
+  assert.deepEqual(page.problems, []);
+  await page.close();
+});

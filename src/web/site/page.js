@@ -18,6 +18,7 @@
   const muteButton = $('mute');
   const pauseButton = $('pause');
   const pauseHiddenBox = $('pause-hidden');
+  const volumeSlider = $('volume');
   const loadLabel = $('load');
   const shareButton = $('share');
 
@@ -42,6 +43,8 @@
     state: 'loading',
     // True while play is held between frames (P, Pause, the button, a hidden page).
     paused: false,
+    // The listener's volume, 0 to 100 percent in steps of 10 (kept in localStorage).
+    volume: 100,
     // The last picture shown, at native size: { width, height, rgba }.
     picture: null,
     // The visible page's text cells, 25 lines (during a run).
@@ -185,6 +188,7 @@
   let audioContext = null;
   let speakerNode = null;
   let fallbackQueue = null;
+  let volumeNode = null; // the listener's volume, after the speaker
   const waitingChunks = [];
 
   function openAudio() {
@@ -202,16 +206,24 @@
     if (audioContext.audioWorklet) {
       audioContext.audioWorklet.addModule('speaker-worklet.js').then(() => {
         speakerNode = new AudioWorkletNode(audioContext, 'vexshard-speaker');
-        speakerNode.connect(audioContext.destination);
+        speakerNode.connect(audioOutput());
         for (const chunk of waitingChunks.splice(0)) speakerNode.port.postMessage(chunk);
       }, (error) => showError('No sound: ' + error));
     } else {
       fallbackQueue = new SampleQueue(audioContext.sampleRate);
       const processor = audioContext.createScriptProcessor(2048, 0, 1);
       processor.onaudioprocess = (event) => fallbackQueue.fill(event.outputBuffer.getChannelData(0));
-      processor.connect(audioContext.destination);
+      processor.connect(audioOutput());
     }
     audioContext.resume();
+  }
+
+  // The path's last step, so the samples (and their figures) stay as the engine made them.
+  function audioOutput() {
+    volumeNode = audioContext.createGain();
+    volumeNode.gain.value = vexshard.volume / 100;
+    volumeNode.connect(audioContext.destination);
+    return volumeNode;
   }
 
   // 48 kHz samples to the context's rate (most browsers grant 48 kHz, so this is a copy).
@@ -300,6 +312,22 @@
     storeSetting(pauseHiddenKey, pauseHiddenBox.checked ? '1' : '0');
     pauseHiddenBox.blur(); // Space and Enter go on to the game
   });
+
+  // ---- Volume: the engine's volume keys (through the bindings) and the slider.
+  const volumeKey = 'vexshard.volume';
+  const volumeStep = 10;
+  function setVolume(percent) {
+    const volume = Math.min(100, Math.max(0, Math.round(percent / volumeStep) * volumeStep));
+    vexshard.volume = volume;
+    volumeSlider.value = String(volume);
+    if (volumeNode) volumeNode.gain.value = volume / 100;
+    storeSetting(volumeKey, String(volume));
+  }
+  const storedVolume = storedSetting(volumeKey);
+  setVolume(storedVolume !== null && /^[0-9]+$/.test(storedVolume) ? Number(storedVolume) : 100);
+  volumeSlider.addEventListener('input', () => setVolume(Number(volumeSlider.value)));
+  volumeSlider.addEventListener('change', () => volumeSlider.blur()); // keys go on to the game
+  const changeVolume = (delta) => setVolume(vexshard.volume + delta);
 
   function setPaused(paused) {
     if (vexshard.state === 'running') engine._vexSetPaused(paused ? 1 : 0);
@@ -534,7 +562,8 @@
   function pageCommand(event) {
     if (event.code === 'F11' || (event.altKey && event.code === 'Enter')) {
       if (!event.repeat) toggleFullscreen();
-    } else if (event.ctrlKey && event.code === 'F8') {
+    } else if (event.ctrlKey && event.code === 'F8' && vexshard.state !== 'running') {
+      // During play, mute reaches the engine through its bindings, as the volume keys do.
       if (!event.repeat) toggleMute();
     } else {
       return false;
@@ -721,6 +750,7 @@
     pushAudio,
     muteChanged,
     pausedChanged,
+    changeVolume,
     frameTiming,
     farewellHeld,
     runEnded,
