@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/quoted_text.h"
+
 namespace vex {
 namespace {
 
@@ -95,6 +97,14 @@ std::optional<BindingClash> findBindingClash(const InputBindings& bindings) {
   std::optional<BindingClash> clash = clashAmong<PadInput>(bindings.pad, padInputName);
   if (clash) clash->pad = true;
   return clash;
+}
+
+std::string clashProblem(const BindingClash& clash, Action blamed, bool otherByDefault) {
+  const Action other = blamed == clash.first ? clash.second : clash.first;
+  std::string problem = quotedText(clash.input);
+  if (clash.first == clash.second) return problem + " is listed twice";
+  return problem + " is bound to " + std::string(actionInfo(other).name) + " too" +
+         (otherByDefault ? " (by default)" : "") + "; bind it to one of them";
 }
 
 Set1Bytes actionBytes(Action action, bool pressed) {

@@ -63,6 +63,9 @@ struct BindingClash {
 };
 // The first clash in the table's order; none in the defaults.
 std::optional<BindingClash> findBindingClash(const InputBindings& bindings);
+// Why the clash is refused, blaming the action bound last; "(by default)" when the other one's
+// list is its default: "\"Space\" is bound to fire too; bind it to one of them".
+std::string clashProblem(const BindingClash& clash, Action blamed, bool otherByDefault);
 
 // What the game hears when the action is pressed or released: the original key's set-1 bytes;
 // nothing for the port's own actions.

@@ -196,15 +196,7 @@ void refuseClashes(const toml::table& document, const std::string& file,
   const std::uint32_t secondLine = listLine(document, table, clash->second);
   const bool secondLast = secondLine >= firstLine;
   const Action blamed = secondLast ? clash->second : clash->first;
-  const Action other = secondLast ? clash->first : clash->second;
-  std::string problem = quotedText(clash->input);
-  if (blamed == other) {
-    problem += " is listed twice";
-  } else {
-    problem += " is bound to " + std::string(actionInfo(other).name) + " too" +
-               (std::min(firstLine, secondLine) == 0 ? " (by default)" : "") +
-               "; bind it to one of them";
-  }
+  const std::string problem = clashProblem(*clash, blamed, std::min(firstLine, secondLine) == 0);
   throw SettingsError(oneLine(file + ":" + std::to_string(std::max(firstLine, secondLine)) + ": " +
                               std::string(table) + "." + std::string(actionInfo(blamed).name) +
                               ": " + problem));
