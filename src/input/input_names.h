@@ -30,6 +30,9 @@ struct PadInput {
   bool operator==(const PadInput&) const = default;
 };
 
+// Left Ctrl to right Windows: keys that are modifiers of the others, not bindable with them.
+inline bool isModifierKey(int scancode) { return scancode >= 224 && scancode <= 231; }
+
 // "Ctrl+F8", "Keypad 4", "Left" (any case): nullopt with *problem set for an unknown name.
 Parsed<KeyInput> parseKeyInput(std::string_view text);
 // "a", "start", "dpleft", "leftx-", "righttrigger".

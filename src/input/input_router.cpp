@@ -10,9 +10,6 @@ namespace {
 constexpr int padIdBase = 1 << 12;
 constexpr int padIdSpan = 256;
 constexpr int padAxisOffset = 128;
-// Left Ctrl to right Windows.
-constexpr int firstModifierKey = 224;
-constexpr int lastModifierKey = 231;
 
 int padInputId(int pad, const PadInput& input) {
   const int local = input.kind == PadInput::Kind::button
@@ -31,10 +28,6 @@ int modifierCount(const KeyInput& key) {
 
 bool modifiersHeld(const KeyInput& key, KeyModifiers held) {
   return (!key.ctrl || held.ctrl) && (!key.alt || held.alt) && (!key.shift || held.shift);
-}
-
-bool isModifierKey(int scancode) {
-  return scancode >= firstModifierKey && scancode <= lastModifierKey;
 }
 
 // The port's own keys (fullscreen, pause, ...) are not "any key" for the game.

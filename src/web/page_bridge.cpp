@@ -3,8 +3,13 @@
 
 #include <emscripten.h>
 
+#include <algorithm>
+
 namespace vex::page {
 namespace {
+
+constexpr int mostPads = 4;  // as the Gamepad API's browsers list them
+constexpr int padFigures = 1 + 2 * standardButtonCount + standardAxisCount;
 
 // clang-format off
 EM_JS(int, jsOutputWidth, (), { return Module.vexPage.outputWidth(); });
@@ -18,7 +23,13 @@ EM_JS(void, jsPushAudio, (const std::int16_t* samples, int count), {
   Module.vexPage.pushAudio(HEAP16.subarray(samples >> 1, (samples >> 1) + count));
 });
 EM_JS(void, jsPausedChanged, (int paused), { Module.vexPage.pausedChanged(paused !== 0); });
-EM_JS(void, jsChangeVolume, (int delta), { Module.vexPage.changeVolume(delta); });
+EM_JS(int, jsChangeVolume, (int delta), { return Module.vexPage.changeVolume(delta); });
+// Each pad as padFigures numbers: connected, every button pressed, every button's value, the axes.
+EM_JS(int, jsReadGamepads, (double* figures, int most, int buttons, int axes), {
+  const perPad = 1 + 2 * buttons + axes;
+  return Module.vexPage.readGamepads(HEAPF64.subarray(figures >> 3, (figures >> 3) + most * perPad),
+                                     buttons, axes);
+});
 EM_JS(void, jsMuteChanged, (int muted), { Module.vexPage.muteChanged(muted !== 0); });
 EM_JS(void, jsFrameTiming, (int frame, int scanCode, double readMs, double shownMs), {
   Module.vexPage.frameTiming(frame, scanCode, readMs, shownMs < 0 ? null : shownMs);
@@ -44,13 +55,29 @@ void present(const std::uint8_t* rgba, Size pageSize, Size enlarged, PixelRect t
 void pushAudio(const std::int16_t* samples, int count) { jsPushAudio(samples, count); }
 void muteChanged(bool muted) { jsMuteChanged(muted ? 1 : 0); }
 void pausedChanged(bool paused) { jsPausedChanged(paused ? 1 : 0); }
-void changeVolume(int delta) { jsChangeVolume(delta); }
+int changeVolume(int delta) { return jsChangeVolume(delta); }
 void farewellHeld() { jsFarewellHeld(); }
 
 void frameTiming(const FrameTiming& timing) {
   constexpr double perMs = 1000.0;
   jsFrameTiming(timing.frame, timing.scanCode, static_cast<double>(timing.readMicros) / perMs,
                 timing.shownMicros ? static_cast<double>(*timing.shownMicros) / perMs : -1.0);
+}
+
+std::vector<StandardPad> gamepads() {
+  static std::vector<double> figures(mostPads * padFigures);
+  const int listed =
+      jsReadGamepads(figures.data(), mostPads, standardButtonCount, standardAxisCount);
+  const int count = std::clamp(listed, 0, mostPads);
+  std::vector<StandardPad> pads(static_cast<std::size_t>(count));
+  const double* at = figures.data();
+  for (StandardPad& pad : pads) {
+    pad.connected = *at++ != 0;
+    for (bool& pressed : pad.pressed) pressed = *at++ != 0;
+    for (double& value : pad.values) value = *at++;
+    for (double& axis : pad.axes) axis = *at++;
+  }
+  return pads;
 }
 
 void runEnded(int status, const std::string& message, const std::string& demo,

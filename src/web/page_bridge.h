@@ -4,9 +4,11 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "picture/window_geometry.h"
 #include "frontend/frame_timing.h"
+#include "input/standard_gamepad.h"
 
 namespace vex::page {
 
@@ -22,8 +24,10 @@ void pushAudio(const std::int16_t* samples, int count);
 void muteChanged(bool muted);
 // Play was paused or resumed (by the page or the pause key).
 void pausedChanged(bool paused);
-// The volume key went up or down by delta percent.
-void changeVolume(int delta);
+// The volume key went up or down by delta percent; the volume it is now, in percent.
+int changeVolume(int delta);
+// The gamepads as navigator.getGamepads() has them now, in the standard mapping.
+std::vector<StandardPad> gamepads();
 // A frame's timing record, its times on the page's performance.now() clock in microseconds.
 void frameTiming(const FrameTiming& timing);
 // The farewell is held until a key or a click (the page calls vexProceed()).

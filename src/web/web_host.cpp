@@ -4,6 +4,7 @@
 // Asyncify lets each wait yield to the browser where the window host would sleep.
 #include <emscripten.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <memory>
@@ -21,8 +22,10 @@
 #include "frontend/game_run.h"
 #include "frontend/replay_timing.h"
 #include "frontend/whole_file.h"
+#include "input/binding_names.h"
 #include "input/port_listener.h"
 #include "input/scancode_map.h"
+#include "input/standard_gamepad.h"
 #include "loop/run_game.h"
 #include "output/page_files.h"
 #include "platform/clock/clock_reading.h"
@@ -76,6 +79,19 @@ struct PageInput {
 PageInput pageInput;
 constexpr int volumeStep = 10;  // as the window's
 
+// A brief notice over the picture (the volume), as the window shows one, fading at its end.
+struct Notice {
+  static constexpr double seconds = 2.0;  // as the window's
+  static constexpr double fadeSeconds = 0.5;
+  std::string text;
+  double until = 0;
+  // 0 to 1; 0 once it is over.
+  double opacity(double now) const {
+    return text.empty() ? 0.0 : std::clamp((until - now) / fadeSeconds, 0.0, 1.0);
+  }
+};
+Notice notice;
+
 void setPaused(bool paused) {
   if (paused == pageInput.paused) return;
   pageInput.paused = paused;
@@ -94,8 +110,8 @@ class PageKeys : public PortListener {
     if (action == Action::pause) setPaused(!pageInput.paused);
     if (action == Action::mute) pageInput.muteToggled = true;
     // The listener's volume is the page's audio path's, kept by the page.
-    if (action == Action::volumeDown) page::changeVolume(-volumeStep);
-    if (action == Action::volumeUp) page::changeVolume(volumeStep);
+    if (action == Action::volumeDown) showVolume(page::changeVolume(-volumeStep));
+    if (action == Action::volumeUp) showVolume(page::changeVolume(volumeStep));
   }
 
   void key(std::string_view webCode, bool pressed, KeyModifiers modifiers) {
@@ -108,8 +124,33 @@ class PageKeys : public PortListener {
     }
   }
 
+  // The page's settings panel sets the bindings by name, as the settings file would; the
+  // router starts afresh with them, after letting go of what the old one held.
+  std::string bindingsJson() const { return vex::bindingsJson(bindings_); }
+  std::string rebind(std::string_view table, std::string_view action, std::string_view names) {
+    std::string problem = vex::rebind(bindings_, table, action, names);
+    if (problem.empty()) restartRouter();
+    return problem;
+  }
+  void resetBindings() {
+    bindings_ = defaultBindings();
+    restartRouter();
+  }
+  // Once a frame of play, before the frame reads its keys.
+  void readPads(const std::vector<StandardPad>& pads) { pads_.read(pads, router_, *this); }
+
  private:
-  InputRouter router_{defaultBindings()};
+  static void showVolume(int volume) {
+    notice = {"volume " + std::to_string(volume), wallSeconds() + Notice::seconds};
+  }
+  void restartRouter() {
+    router_.releaseAll(*this);
+    router_ = InputRouter(bindings_);
+  }
+
+  InputBindings bindings_ = defaultBindings();
+  InputRouter router_{bindings_};
+  StandardPads pads_;
 };
 PageKeys pageKeys;
 // The running program's screen and host, for the page's vexScreenText() and vexFramesRun().
@@ -145,7 +186,13 @@ class Screen {
     const std::span<const std::uint8_t> pixels = display_.visiblePixels();
     rgba_.resize(pixels.size());
     for (std::size_t i = 0; i < pixels.size(); ++i) rgba_[i] = colours[pixels[i] & 15u];
-    if (pageInput.paused) drawNotice(pageSize, "PAUSED");
+    // A fresh notice shows over the lasting one, as in the window.
+    const double fresh = notice.opacity(lastShown_);
+    if (fresh > 0) {
+      drawNotice(pageSize, notice.text, fresh);
+    } else if (pageInput.paused) {
+      drawNotice(pageSize, "PAUSED", 1.0);
+    }
     const Size output = page::outputSize();
     const PixelRect target = fourByThree(output.w, output.h);
     const Size factors = sharpFactors(pageSize, {target.w, target.h});
@@ -159,7 +206,7 @@ class Screen {
 
  private:
   // At the page's lower left in its own pixels, as the window draws it over its picture.
-  void drawNotice(Size pageSize, std::string_view text) {
+  void drawNotice(Size pageSize, std::string_view text, double opacity) {
     constexpr int border = 2;
     const NoticeImage image = noticeImage(fitNotice(text, (pageSize.w - 2 * border) / 8));
     const int top = pageSize.h - image.height - border;
@@ -168,14 +215,14 @@ class Screen {
         if (top + y < 0) continue;
         const std::uint32_t argb = image.pixels[static_cast<std::size_t>(y * image.width + x)];
         std::uint32_t& pixel = rgba_[static_cast<std::size_t>((top + y) * pageSize.w + border + x)];
-        pixel = blendAbgr(pixel, argb);
+        pixel = blendAbgr(pixel, argb, opacity);
       }
     }
   }
 
   // An ARGB notice pixel over an opaque ABGR one.
-  static std::uint32_t blendAbgr(std::uint32_t under, std::uint32_t argb) {
-    const std::uint32_t alpha = argb >> 24;
+  static std::uint32_t blendAbgr(std::uint32_t under, std::uint32_t argb, double opacity) {
+    const auto alpha = static_cast<std::uint32_t>((argb >> 24) * opacity);
     const auto mix = [alpha](std::uint32_t below, std::uint32_t above) {
       return (above * alpha + below * (255 - alpha)) / 255;
     };
@@ -229,6 +276,10 @@ struct Run {
       page::muteChanged(sound->muted());
     }
   }
+
+  // The pads as they are now, once a frame of paced play: unpaced runs (fps=0) are for replays
+  // and checks, which read no pads.
+  static void readGamepads() { pageKeys.readPads(page::gamepads()); }
 
   // The game to its end and its outputs; then the farewell stays until a key or a click, as the
   // window keeps it, while the end tune plays on.
@@ -312,10 +363,13 @@ RunResult runLive(const Options& options, bool holdsFarewell, PageReporter& repo
       run.runHost.frameShown();
     }
     if (wait <= 0 && wallSeconds() - lastYield < longestBusySeconds) {
+      run.readGamepads();
+      run.takePageInput();
       return;  // behind: the next frame runs at once
     }
     yieldFor(wait);
     lastYield = wallSeconds();
+    run.readGamepads();
     run.takePageInput();  // keys pressed during the wait: the next frame reads them
   });
   const RunResult result = run.play(holdsFarewell);
@@ -367,6 +421,7 @@ Options optionsFor(const RunRequest& request) {
 
 int run(const RunRequest& request) {
   pageInput = {};
+  notice = {};
   std::string message;
   std::string demo;
   int status = exitSuccess;
@@ -432,6 +487,45 @@ EMSCRIPTEN_KEEPALIVE double vexDemoByteLimit() { return static_cast<double>(vex:
 EMSCRIPTEN_KEEPALIVE void vexKey(const char* webCode, int pressed, int modifiers) {
   vex::pageKeys.key(webCode, pressed != 0,
                     {(modifiers & 1) != 0, (modifiers & 2) != 0, (modifiers & 4) != 0});
+}
+
+// The bindings as JSON (see bindingsJson), for the page's settings panel and its help.
+EMSCRIPTEN_KEEPALIVE const char* vexBindingsJson() {
+  static std::string json;
+  json = vex::pageKeys.bindingsJson();
+  return json.c_str();
+}
+
+// One action's list in "keys" or "gamepad" set from names, one a line; empty when taken, else
+// the settings file's message.
+EMSCRIPTEN_KEEPALIVE const char* vexRebind(const char* table, const char* action,
+                                           const char* names) {
+  static std::string problem;
+  problem = vex::pageKeys.rebind(table, action, names);
+  return problem.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE void vexResetBindings() { vex::pageKeys.resetBindings(); }
+
+// A key's binding name from its KeyboardEvent.code and modifiers (as vexKey's), with no modifier
+// for a modifier key itself; empty for a key the PC keyboard does not have.
+EMSCRIPTEN_KEEPALIVE const char* vexKeyName(const char* webCode, int modifiers) {
+  static std::string name;
+  const vex::Set1Key* key = vex::findSet1KeyByWebCode(webCode);
+  const int held = key != nullptr && vex::isModifierKey(key->hidUsage) ? 0 : modifiers;
+  const vex::KeyInput input{key == nullptr ? 0 : key->hidUsage, (held & 1) != 0,
+                           (held & 2) != 0, (held & 4) != 0};
+  name = key == nullptr ? "" : vex::keyInputName(input);
+  return name.c_str();
+}
+
+// A standard-mapping button's binding name, or an axis's (direction -1 or +1) when axis is set.
+EMSCRIPTEN_KEEPALIVE const char* vexPadName(int index, int axis, int direction) {
+  static std::string name;
+  const std::optional<vex::PadInput> input =
+      axis != 0 ? vex::standardAxisInput(index, direction) : vex::standardButtonInput(index);
+  name = input ? vex::padInputName(*input) : "";
+  return name.c_str();
 }
 
 // The page pauses (its button, a hidden page) or resumes play.

@@ -35,17 +35,37 @@ async function openPage(query = '', options = {}) {
     if (message.type() === 'error') page.problems.push(message.text());
   });
   page.on('pageerror', (error) => page.problems.push(String(error)));
+  if (options.gamepads) await page.evaluateOnNewDocument(stubGamepads);
   await page.goto(server.url + 'index.html' + query);
   return page;
 }
 
+// navigator.getGamepads() gives window.testPads, which setPad fills.
+function stubGamepads() {
+  window.testPads = [];
+  Object.defineProperty(navigator, 'getGamepads', { configurable: true, value: () => window.testPads });
+}
+
+// One pad in the standard mapping with the given buttons held ({ index: value }) and axes; null:
+// none plugged in.
+const setPad = (page, pad) => page.evaluate((p) => {
+  window.testPads = p === null ? [] : [{
+    id: 'test pad', index: 0, connected: true, mapping: 'standard',
+    buttons: Array.from({ length: 17 }, (_, i) => {
+      const value = (p.buttons || {})[i] || 0;
+      return { pressed: value > 0.5, value };
+    }),
+    axes: p.axes || [0, 0, 0, 0],
+  }];
+}, pad);
+
 const state = (page) => page.evaluate(() => window.vexshard.state);
 const screenText = (page) => page.evaluate(() => window.vexshard.screenText());
 
-async function waitFor(page, predicate, what, timeoutMs = 20000) {
+async function waitFor(page, predicate, what, timeoutMs = 20000, ...args) {
   const start = Date.now();
   for (;;) {
-    const value = await page.evaluate(predicate);
+    const value = await page.evaluate(predicate, ...args);
     if (value) return value;
     if (Date.now() - start > timeoutMs) assert.fail('timed out waiting for ' + what);
     await new Promise((resolve) => setTimeout(resolve, 50));
@@ -632,7 +652,7 @@ test('phone layouts keep the status line and each control clear', async () => {
       { left: picture.left, right: picture.right, top: picture.bottom - 3 * row, bottom: picture.bottom },
     ];
     const controls = [...await controlRects(page, '#touch button'), ...await controlRects(page, '#toolbar > *')];
-    assert.equal(controls.length, 12, layout.name);
+    assert.equal(controls.length, 13, layout.name);
     for (const control of controls) {
       for (const band of statusRows) {
         assert.ok(!overlaps(control, band), `${layout.name}: ${control.name} covers the status line`);
@@ -769,7 +789,9 @@ test('a hidden page pauses, comes back paused and runs no missed frames', async 
 test('"pause when hidden" is kept across a reload; off, a hidden page plays on', async () => {
   const page = await openPage();
   await waitFor(page, () => window.vexshard.state === 'card', 'the start card');
+  await page.click('#settings');
   await page.click('#pause-hidden');
+  await page.keyboard.press('Escape');
   assert.equal(await page.$eval('#pause-hidden', (e) => e.checked), false);
   await page.reload();
   await waitFor(page, () => window.vexshard.state === 'card', 'the start card again');
@@ -782,6 +804,7 @@ test('"pause when hidden" is kept across a reload; off, a hidden page plays on',
   assert.equal(await page.evaluate(() => window.vexshard.paused), false);
   assert.ok((await framesRun(page)) > before, 'play went on');
   await setHidden(page, false);
+  await page.click('#settings');
   await page.click('#pause-hidden');
   await page.evaluate(() => localStorage.clear());
   assert.deepEqual(page.problems, []);
@@ -822,6 +845,216 @@ test('the volume keys and the slider step by 10 from 0 to 100, kept across a rel
   await page.reload();
   await waitFor(page, () => window.vexshard.state === 'card', 'the start card again');
   assert.deepEqual(await volume(), [0, 0], 'the slider\'s setting kept');
+  await page.evaluate(() => localStorage.clear());
+  assert.deepEqual(page.problems, []);
+  await page.close();
+});
+
+// The scan code the game's port holds at each frame of play since a moment (performance.now()).
+const scanCodesSince = (page, since) =>
+  page.evaluate((t) => window.vexshard.timing().filter((r) => r.read > t).map((r) => r.scanCode), since);
+const pageNow = (page) => page.evaluate(() => performance.now());
+
+test('a gamepad in the standard mapping plays through the bindings, with a dead zone', async () => {
+  // Set-1 codes the port then holds: Space's, Left's, Up's make and Space's break.
+  const cases = [
+    { what: 'A held fires', pad: { buttons: { 0: 1 } }, code: 0x39, shot: true },
+    { what: 'the d-pad\'s left turns', pad: { buttons: { 14: 1 } }, code: 0x4b },
+    { what: 'the left stick past the dead zone turns', pad: { axes: [-0.9, 0, 0, 0] }, code: 0x4b },
+    { what: 'the right trigger thrusts', pad: { buttons: { 7: 0.8 } }, code: 0x48 },
+    { what: 'the left stick inside the dead zone does nothing', pad: { axes: [-0.2, -0.2, 0, 0] } },
+    { what: 'the right trigger inside it does nothing', pad: { buttons: { 7: 0.2 } } },
+    { what: 'A pulled out mid-press lets go', pad: { buttons: { 0: 1 } }, code: 0x39, then: null, thenCode: 0xb9 },
+  ];
+  const page = await openPage('', { gamepads: true });
+  await startByClick(page);
+  await waitForPlay(page);
+  for (const c of cases) {
+    const since = await pageNow(page);
+    await setPad(page, c.pad);
+    if (c.code === undefined) {
+      await sleep(500);
+      const codes = await scanCodesSince(page, since);
+      assert.ok(codes.length > 10, c.what + ': frames ran');
+      assert.ok(codes.every((code) => code === codes[0]), c.what + ': ' + codes);
+    } else {
+      await waitFor(page, (code) => window.vexshard.timing().at(-1)?.scanCode === code, c.what, 5000, c.code);
+      if (c.shot) await waitForShot(page);
+    }
+    if (c.then !== undefined) {
+      await setPad(page, c.then);
+      await waitFor(page, (code) => window.vexshard.timing().at(-1)?.scanCode === code, c.what + ': released',
+        5000, c.thenCode);
+    }
+    await setPad(page, {});
+    await sleep(100);
+  }
+  assert.deepEqual(page.problems, []);
+  await page.close();
+});
+
+// The panel's binding buttons of one action's keys or gamepad cell, by their names.
+const boundNames = (page, action, table = 'keys') => page.$$eval(
+  `#bindings tr[data-action="${action}"] td[data-table="${table}"] button:not(.add)`,
+  (buttons) => buttons.map((b) => b.textContent));
+const clickIn = (page, action, table, which) => page.click(
+  `#bindings tr[data-action="${action}"] td[data-table="${table}"] button${which}`);
+
+test('the panel rebinds a key by the native rules, kept across a reload until reset', async () => {
+  const page = await openPage();
+  await waitFor(page, () => window.vexshard.state === 'card', 'the start card');
+  await page.click('#settings');
+  assert.deepEqual(await boundNames(page, 'fire'), ['Space']);
+  assert.deepEqual(await boundNames(page, 'thrust', 'gamepad'), ['dpup', 'lefty-', 'righttrigger+']);
+  await clickIn(page, 'fire', 'keys', ':not(.add)'); // Space taken away
+  await clickIn(page, 'fire', 'keys', '.add');
+  await page.keyboard.press('KeyF');
+  assert.deepEqual(await boundNames(page, 'fire'), ['F']);
+  // A key bound twice is refused with the settings file's message, and nothing changes.
+  const refusals = [
+    { action: 'thrust', key: 'KeyF', message: 'keys.thrust: "F" is bound to fire too; bind it to one of them' },
+    { action: 'fire', key: 'ArrowUp', message: 'keys.fire: "Up" is bound to thrust too (by default); bind it to one of them' },
+    { action: 'fire', key: 'KeyF', message: 'keys.fire: "F" is listed twice' },
+  ];
+  for (const r of refusals) {
+    await clickIn(page, r.action, 'keys', '.add');
+    await page.keyboard.press(r.key);
+    assert.equal(await page.$eval('#panel-message', (e) => e.textContent), r.message);
+  }
+  assert.deepEqual(await boundNames(page, 'thrust'), ['Up', 'Keypad 8']);
+  assert.deepEqual(await boundNames(page, 'fire'), ['F']);
+  await page.click('#panel-close');
+  // Play hears the new key, and the old one no more.
+  await page.click('#card');
+  await waitForPlay(page);
+  const since = await pageNow(page);
+  await page.keyboard.down('Space');
+  await sleep(400);
+  await page.keyboard.up('Space');
+  assert.ok(!(await scanCodesSince(page, since)).includes(0x39), 'Space fires no more');
+  await page.keyboard.down('KeyF');
+  await waitFor(page, () => window.vexshard.timing().at(-1)?.scanCode === 0x39, 'F sends the fire key');
+  await waitForShot(page);
+  await page.keyboard.up('KeyF');
+  await page.reload();
+  await waitFor(page, () => window.vexshard.state === 'card', 'the start card again');
+  await page.click('#settings');
+  assert.deepEqual(await boundNames(page, 'fire'), ['F'], 'kept');
+  await page.click('#reset');
+  assert.deepEqual(await boundNames(page, 'fire'), ['Space'], 'reset');
+  await page.reload();
+  await waitFor(page, () => window.vexshard.state === 'card', 'the start card once more');
+  await page.click('#settings');
+  assert.deepEqual(await boundNames(page, 'fire'), ['Space'], 'the reset kept');
+  await page.evaluate(() => localStorage.clear());
+  assert.deepEqual(page.problems, []);
+  await page.close();
+});
+
+test('the panel binds a gamepad button by pressing it', async () => {
+  const page = await openPage('', { gamepads: true });
+  await waitFor(page, () => window.vexshard.state === 'card', 'the start card');
+  await page.click('#settings');
+  await clickIn(page, 'pause', 'gamepad', '.add');
+  await setPad(page, { buttons: { 3: 1 } }); // Y
+  await waitFor(page, () => document.querySelector('#bindings tr[data-action="pause"] td[data-table="gamepad"] button:not(.add)'),
+    'the captured button');
+  assert.deepEqual(await boundNames(page, 'pause', 'gamepad'), ['y']);
+  await page.keyboard.press('Escape');
+  await page.click('#card');
+  await waitForPlay(page);
+  await setPad(page, {});
+  await sleep(100);
+  await setPad(page, { buttons: { 3: 1 } });
+  await waitFor(page, () => window.vexshard.paused, 'Y pauses');
+  await page.evaluate(() => localStorage.clear());
+  assert.deepEqual(page.problems, []);
+  await page.close();
+});
+
+test('a corrupt or stale kept setting leaves the defaults, and the page boots', async () => {
+  const cases = [
+    { what: 'not JSON', bindings: '{bad', fire: ['Space'] },
+    { what: 'a name of no key', bindings: '{"keys":{"fire":["Nonsense"]}}', fire: ['Space'] },
+    { what: 'a list that is no list', bindings: '{"keys":{"fire":"Space"}}', fire: ['Space'] },
+    { what: 'an action of no name', bindings: '{"keys":{"jump":["J"]}}', fire: ['Space'] },
+    { what: 'a clash', bindings: '{"keys":{"fire":["Up"]}}', fire: ['Space'] },
+    { what: 'two lists that swap keys', bindings: '{"keys":{"fire":["Up"],"thrust":["Space"]}}', fire: ['Up'] },
+  ];
+  const page = await openPage();
+  for (const c of cases) {
+    await page.evaluate((value) => {
+      localStorage.setItem('vexshard.bindings', value);
+      localStorage.setItem('vexshard.filter', 'blurry');
+    }, c.bindings);
+    await page.reload();
+    await waitFor(page, () => window.vexshard.state === 'card', c.what + ': the start card');
+    await page.click('#settings');
+    assert.deepEqual(await boundNames(page, 'fire'), c.fire, c.what);
+    assert.equal(await page.$eval('#filter', (e) => e.value), 'sharp', c.what);
+  }
+  await page.evaluate(() => localStorage.clear());
+  assert.deepEqual(page.problems, []);
+  await page.close();
+});
+
+test('F1, ? and Settings pause play if it ran, take every key, and resume it on closing', async () => {
+  const cases = [
+    { what: 'F1 opens the help', open: (page) => page.keyboard.press('F1'), dialog: '#help-box',
+      close: (page) => page.keyboard.press('F1') },
+    { what: '? opens the help', open: (page) => page.click('#help'), dialog: '#help-box',
+      close: (page) => page.keyboard.press('Escape') },
+    { what: 'Settings opens the panel', open: (page) => page.click('#settings'), dialog: '#panel',
+      close: (page) => page.click('#panel-close') },
+    { what: 'the help over a paused game', pausedBefore: true, open: (page) => page.keyboard.press('F1'),
+      dialog: '#help-box', close: (page) => page.keyboard.press('Escape') },
+  ];
+  const page = await openPage();
+  await startByClick(page);
+  await waitForPlay(page);
+  const shown = (selector) => page.$eval(selector, (e) => !e.hidden);
+  for (const c of cases) {
+    if (c.pausedBefore) {
+      await page.keyboard.press('KeyP', { delay: 50 });
+      await waitFor(page, () => window.vexshard.paused, c.what + ': paused first');
+    }
+    await c.open(page);
+    assert.ok(await shown(c.dialog), c.what + ': shown');
+    assert.equal(await page.evaluate(() => window.vexshard.paused), true, c.what + ': paused');
+    if (c.dialog === '#help-box') {
+      assert.match(await page.$eval('#help-keys', (e) => e.textContent), /fireSpacea/, c.what);
+    }
+    // Neither the pause key, the volume key, nor Esc reaches the game from a dialog.
+    await page.keyboard.press('KeyP', { delay: 50 });
+    await page.keyboard.press('Minus', { delay: 50 });
+    await page.keyboard.press('ArrowLeft', { delay: 50 });
+    assert.equal(await page.evaluate(() => window.vexshard.paused), true, c.what + ': P unheard');
+    assert.equal(await page.evaluate(() => window.vexshard.volume), 100, c.what + ': Minus unheard');
+    await c.close(page);
+    assert.equal(await shown(c.dialog), false, c.what + ': closed');
+    await sleep(100);
+    assert.equal(await state(page), 'running', c.what + ': still running');
+    assert.equal(await page.evaluate(() => window.vexshard.paused), Boolean(c.pausedBefore), c.what + ': after');
+    if (c.pausedBefore) {
+      await page.keyboard.press('KeyP', { delay: 50 });
+      await waitFor(page, () => !window.vexshard.paused, c.what + ': resumed');
+    }
+  }
+  assert.deepEqual(page.problems, []);
+  await page.close();
+});
+
+test('a volume key shows "volume N" over the picture for a moment, as the window does', async () => {
+  const page = await openPage();
+  await startByClick(page);
+  await waitForPlay(page);
+  assert.equal(await noticeInk(page), 0, 'no notice before');
+  await page.keyboard.press('Minus', { delay: 50 });
+  await waitFor(page, () => window.vexshard.volume === 90, 'Minus: 90');
+  await sleep(100);
+  assert.ok(await noticeInk(page) > 20, 'the notice is drawn');
+  await sleep(2500);
+  assert.equal(await noticeInk(page), 0, 'gone after its moment');
   await page.evaluate(() => localStorage.clear());
   assert.deepEqual(page.problems, []);
   await page.close();

@@ -114,6 +114,8 @@
   const screenContext = canvas.getContext('2d', { alpha: false });
   let pageImage = null;
   let lastLayout = null;
+  // 'sharp': whole factors, then a smooth final scale; 'nearest': plain (a setting).
+  let pictureFilter = 'sharp';
 
   function fitCanvas() {
     const ratio = window.devicePixelRatio || 1;
@@ -133,7 +135,7 @@
     enlargedContext.drawImage(pageCanvas, 0, 0, ew, eh);
     screenContext.fillStyle = '#000';
     screenContext.fillRect(0, 0, canvas.width, canvas.height);
-    screenContext.imageSmoothingEnabled = true;
+    screenContext.imageSmoothingEnabled = pictureFilter === 'sharp';
     screenContext.imageSmoothingQuality = 'high';
     screenContext.drawImage(enlarged, x, y, w, h);
   }
@@ -310,7 +312,6 @@
   pauseHiddenBox.checked = storedSetting(pauseHiddenKey) !== '0';
   pauseHiddenBox.addEventListener('change', () => {
     storeSetting(pauseHiddenKey, pauseHiddenBox.checked ? '1' : '0');
-    pauseHiddenBox.blur(); // Space and Enter go on to the game
   });
 
   // ---- Volume: the engine's volume keys (through the bindings) and the slider.
@@ -326,8 +327,11 @@
   const storedVolume = storedSetting(volumeKey);
   setVolume(storedVolume !== null && /^[0-9]+$/.test(storedVolume) ? Number(storedVolume) : 100);
   volumeSlider.addEventListener('input', () => setVolume(Number(volumeSlider.value)));
-  volumeSlider.addEventListener('change', () => volumeSlider.blur()); // keys go on to the game
-  const changeVolume = (delta) => setVolume(vexshard.volume + delta);
+  // The engine shows the volume it is now in a notice.
+  const changeVolume = (delta) => {
+    setVolume(vexshard.volume + delta);
+    return vexshard.volume;
+  };
 
   function setPaused(paused) {
     if (vexshard.state === 'running') engine._vexSetPaused(paused ? 1 : 0);
@@ -344,14 +348,18 @@
     if (pauseHiddenBox.checked && hook.fps !== '0') setPaused(true);
   }
 
-  function saveDemo() {
+  // A download named by the moment: vexshard-YYYYMMDD-HHMMSS.ending.
+  function download(blob, ending) {
     const stamp = new Date().toISOString().replace(/[-:]/g, '').replace('T', '-').slice(0, 15);
     const link = document.createElement('a');
-    link.href = URL.createObjectURL(new Blob([lastDemo], { type: 'text/plain' }));
-    link.download = 'vexshard-' + stamp + '.demo';
+    link.href = URL.createObjectURL(blob);
+    link.download = 'vexshard-' + stamp + '.' + ending;
     link.click();
     setTimeout(() => URL.revokeObjectURL(link.href), 1000);
   }
+  const saveDemo = () => download(new Blob([lastDemo], { type: 'text/plain' }), 'demo');
+  // The picture as the page shows it.
+  const saveScreenshot = () => canvas.toBlob((blob) => blob && download(blob, 'png'));
 
   // A file that is no demo is refused at once; the card's offer and the last game's demo stay.
   function takeDemo(file) {
@@ -465,7 +473,7 @@
 
   // ---- A run.
   function startRun(withSound) {
-    if (vexshard.state !== 'card') return;
+    if (vexshard.state !== 'card' || dialogOpen()) return;
     if (withSound) openAudio();
     vexshard.state = 'running';
     pausedChanged(false);
@@ -558,11 +566,13 @@
     touches.clear();
   }
 
-  // A command for the page rather than a key for the game; true when it was one.
+  // A command for the page rather than a key for the game, by the bindings; true when it was one.
   function pageCommand(event) {
-    if (event.code === 'F11' || (event.altKey && event.code === 'Enter')) {
+    if (boundTo(event, 'fullscreen')) {
       if (!event.repeat) toggleFullscreen();
-    } else if (event.ctrlKey && event.code === 'F8' && vexshard.state !== 'running') {
+    } else if (boundTo(event, 'screenshot')) {
+      if (!event.repeat && pageImage) saveScreenshot();
+    } else if (boundTo(event, 'mute') && vexshard.state !== 'running') {
       // During play, mute reaches the engine through its bindings, as the volume keys do.
       if (!event.repeat) toggleMute();
     } else {
@@ -573,6 +583,7 @@
   }
 
   window.addEventListener('keydown', (event) => {
+    if (dialogKey(event)) return;
     if (gameKeys.has(event.code)) event.preventDefault();
     if (pageCommand(event)) return;
     if (vexshard.state === 'card') {
@@ -621,6 +632,7 @@
 
   function pressTouch(event) {
     event.preventDefault();
+    if (dialogOpen()) return; // the game hears nothing while a dialog is open
     const button = event.currentTarget;
     for (const touch of event.changedTouches) {
       const held = { button, since: performance.now(), timer: null };
@@ -713,6 +725,316 @@
   window.addEventListener('resize', fitCanvas);
   fitCanvas();
 
+  // ---- The settings panel and the keys' help. The actions, their defaults and their names
+  // are the engine's (its input layer's one table); bindings go back to it by the names of the
+  // settings file, with its clash rules and messages.
+  const bindingsKey = 'vexshard.bindings';
+  const filterKey = 'vexshard.filter';
+  const panel = $('panel');
+  const helpBox = $('help-box');
+  const panelMessage = $('panel-message');
+  const filterSelect = $('filter');
+  const captureSeconds = 6; // a capture no key or button answers ends by itself
+  let pausedByDialog = false;
+  let capture = null; // { table, action, button, timer, padBaseline }
+
+  const engineText = (pointer) => engine.UTF8ToString(pointer);
+  let boundInputs = null; // the engine's, as last read
+  const bindings = () => (boundInputs = boundInputs || JSON.parse(engineText(engine._vexBindingsJson())));
+  function rebind(table, action, names) {
+    boundInputs = null;
+    return withText(table, (t) => withText(action, (a) => withText(names.join('\n'), (n) =>
+      engineText(engine._vexRebind(t, a, n)))));
+  }
+  function resetBindings() {
+    boundInputs = null;
+    engine._vexResetBindings();
+    storeSetting(bindingsKey, '{}');
+  }
+
+  // The key's name with each set of the modifiers held, as a binding with fewer modifiers than
+  // are held still matches natively.
+  function keyNames(event) {
+    const held = (event.ctrlKey ? 1 : 0) | (event.altKey ? 2 : 0) | (event.shiftKey ? 4 : 0);
+    const names = [];
+    for (let modifiers = held; ; modifiers = (modifiers - 1) & held) {
+      names.push(withText(event.code, (code) => engineText(engine._vexKeyName(code, modifiers))));
+      if (modifiers === 0) return names;
+    }
+  }
+
+  // Whether the key of a keydown is bound to one of the port's actions the page takes up itself.
+  function boundTo(event, actionName) {
+    if (!engine) return false;
+    const action = bindings().actions.find((a) => a.name === actionName);
+    return keyNames(event).some((name) => name !== '' && action.keys.includes(name));
+  }
+
+  // Kept as the lists that differ from their defaults: { keys: { fire: ['F'] }, gamepad: {} }.
+  function storeBindings() {
+    const kept = { keys: {}, gamepad: {} };
+    for (const action of bindings().actions) {
+      if (String(action.keys) !== String(action.defaultKeys)) kept.keys[action.name] = action.keys;
+      if (String(action.pad) !== String(action.defaultPad)) kept.gamepad[action.name] = action.pad;
+    }
+    storeSetting(bindingsKey, JSON.stringify(kept));
+  }
+
+  // A kept value that no longer reads (corrupt, or from another build) leaves the defaults.
+  // Every kept list is emptied first, so lists that swap inputs never meet half-changed.
+  function takeStoredBindings() {
+    const stored = storedSetting(bindingsKey);
+    if (stored === null) return;
+    try {
+      const kept = JSON.parse(stored);
+      const lists = [];
+      for (const table of ['keys', 'gamepad']) {
+        for (const [action, names] of Object.entries(kept[table] || {})) {
+          if (!Array.isArray(names) || !names.every((name) => typeof name === 'string')) throw new Error(action);
+          lists.push([table, action, names]);
+        }
+      }
+      for (const [table, action] of lists) if (rebind(table, action, [])) throw new Error(action);
+      for (const [table, action, names] of lists) if (rebind(table, action, names)) throw new Error(action);
+    } catch (error) {
+      resetBindings();
+    }
+  }
+
+  filterSelect.value = storedSetting(filterKey) === 'nearest' ? 'nearest' : 'sharp';
+  pictureFilter = filterSelect.value;
+  filterSelect.addEventListener('change', () => {
+    pictureFilter = filterSelect.value;
+    storeSetting(filterKey, pictureFilter);
+    drawPicture(lastLayout);
+  });
+
+  const dialogOpen = () => !panel.hidden || !helpBox.hidden;
+
+  // Play holds while a dialog is open, and goes on when the last one closes if it held it.
+  function openDialog(dialog) {
+    if (!engine) return;
+    releaseHeldKeys();
+    if (vexshard.state === 'running' && !vexshard.paused) {
+      setPaused(true);
+      pausedByDialog = vexshard.paused;
+    }
+    panel.hidden = dialog !== panel;
+    helpBox.hidden = dialog !== helpBox;
+    if (dialog === panel) showBindings();
+    else showHelp();
+    toolbar.classList.remove('faded');
+    dialog.querySelector('button').focus({ preventScroll: true });
+  }
+
+  function closeDialogs() {
+    endCapture();
+    panel.hidden = true;
+    helpBox.hidden = true;
+    panelMessage.textContent = '';
+    if (document.activeElement) document.activeElement.blur();
+    if (pausedByDialog && vexshard.state === 'running' && vexshard.paused) setPaused(false);
+    pausedByDialog = false;
+  }
+
+  // A key while a dialog is open is the dialog's, never the game's; F1 opens the help. True
+  // when the key was taken here.
+  function dialogKey(event) {
+    if (event.code === 'F1') {
+      event.preventDefault();
+      if (!event.repeat) {
+        if (helpBox.hidden) openDialog(helpBox);
+        else closeDialogs();
+      }
+      return true;
+    }
+    if (!dialogOpen()) return false;
+    if (capture && capture.table === 'keys') {
+      event.preventDefault();
+      if (!event.repeat) captureKey(event);
+    } else if (event.code === 'Escape') {
+      event.preventDefault();
+      closeDialogs();
+    }
+    return true;
+  }
+
+  function captureKey(event) {
+    const name = keyNames(event)[0];
+    // A modifier alone waits for the key it goes with.
+    if (/^(Left|Right) (Ctrl|Shift|Alt)$/.test(name)) return;
+    if (name === '') {
+      panelMessage.textContent = 'That key cannot be bound.';
+      endCapture();
+      return;
+    }
+    addBinding(name);
+  }
+
+  function addBinding(name) {
+    const { table, action } = capture;
+    endCapture();
+    const entry = bindings().actions.find((a) => a.name === action);
+    const current = table === 'keys' ? entry.keys : entry.pad;
+    setList(table, action, [...current, name]);
+  }
+
+  function setList(table, action, names) {
+    const problem = rebind(table, action, names);
+    panelMessage.textContent = problem;
+    if (!problem) storeBindings();
+    showBindings();
+  }
+
+  function startCapture(table, action, button) {
+    endCapture();
+    panelMessage.textContent = '';
+    button.classList.add('capturing');
+    button.textContent = table === 'keys' ? 'press a key\u2026' : 'press a button\u2026';
+    capture = { table, action, button, timer: setTimeout(endCapture, captureSeconds * 1000) };
+    if (table === 'gamepad') {
+      capture.padBaseline = padSnapshots();
+      requestAnimationFrame(watchPadCapture);
+    }
+  }
+
+  function endCapture() {
+    if (!capture) return;
+    clearTimeout(capture.timer);
+    capture.button.classList.remove('capturing');
+    capture.button.textContent = '+';
+    capture = null;
+  }
+
+  // The first button pressed or stick moved past the dead zone since the capture began.
+  function watchPadCapture() {
+    if (!capture || capture.table !== 'gamepad') return;
+    const moved = Math.max(0.5, bindings().deadZone);
+    for (const [i, pad] of padSnapshots().entries()) {
+      const before = capture.padBaseline[i];
+      if (!pad) continue;
+      const button = pad.pressed.findIndex((held, b) => held && !(before && before.pressed[b]));
+      if (button >= 0) return addBinding(engineText(engine._vexPadName(button, 0, 0)));
+      const axis = pad.axes.findIndex((v, a) => Math.abs(v) > moved && !(before && Math.abs(before.axes[a]) > moved));
+      if (axis >= 0) return addBinding(engineText(engine._vexPadName(axis, 1, Math.sign(pad.axes[axis]))));
+    }
+    requestAnimationFrame(watchPadCapture);
+  }
+
+  function bindingButton(text, title, onClick) {
+    const button = document.createElement('button');
+    button.type = 'button';
+    button.textContent = text;
+    button.title = title;
+    button.addEventListener('click', onClick);
+    return button;
+  }
+
+  // One cell of the panel: a button a binding (a press takes it away), then + for one more.
+  function bindingCell(table, action, names) {
+    const cell = document.createElement('td');
+    cell.dataset.table = table;
+    for (const name of names) {
+      cell.append(bindingButton(name, 'Unbind ' + name, () =>
+        setList(table, action, names.filter((other) => other !== name))));
+    }
+    const add = bindingButton('+', table === 'keys' ? 'Bind a key' : 'Bind a gamepad button or stick',
+      (event) => startCapture(table, action, event.currentTarget));
+    add.className = 'add';
+    cell.append(add);
+    return cell;
+  }
+
+  function showBindings() {
+    const body = panel.querySelector('#bindings tbody');
+    body.replaceChildren();
+    for (const action of bindings().actions) {
+      if (!action.game && body.querySelector('tr.page-actions') === null) {
+        const heading = document.createElement('tr');
+        heading.className = 'page-actions';
+        heading.innerHTML = '<th colspan="3" scope="rowgroup">The page\'s own (not the game\'s)</th>';
+        body.append(heading);
+      }
+      const row = document.createElement('tr');
+      row.dataset.action = action.name;
+      const name = document.createElement('th');
+      name.scope = 'row';
+      name.textContent = action.name;
+      row.append(name, bindingCell('keys', action.name, action.keys), bindingCell('gamepad', action.name, action.pad));
+      body.append(row);
+    }
+    showGamepadStatus();
+  }
+
+  function showHelp() {
+    const body = helpBox.querySelector('tbody');
+    body.replaceChildren();
+    for (const action of bindings().actions) {
+      const row = document.createElement('tr');
+      for (const text of [action.name, action.keys.join(', ') || '\u2014', action.pad.join(', ')]) {
+        const cell = document.createElement('td');
+        cell.textContent = text;
+        row.append(cell);
+      }
+      body.append(row);
+    }
+  }
+
+  $('reset').addEventListener('click', () => {
+    resetBindings();
+    setVolume(100);
+    pauseHiddenBox.checked = true;
+    storeSetting(pauseHiddenKey, '1');
+    filterSelect.value = 'sharp';
+    filterSelect.dispatchEvent(new Event('change'));
+    panelMessage.textContent = '';
+    showBindings();
+  });
+  $('settings').addEventListener('click', () => (panel.hidden ? openDialog(panel) : closeDialogs()));
+  $('help').addEventListener('click', () => (helpBox.hidden ? openDialog(helpBox) : closeDialogs()));
+  $('panel-close').addEventListener('click', closeDialogs);
+  $('help-close').addEventListener('click', closeDialogs);
+
+  // ---- Gamepads, through the Gamepad API's standard mapping: the engine reads them once a
+  // frame of play, before the frame reads its keys; what they do is the bindings'.
+  const standardPads = () => [...(navigator.getGamepads ? navigator.getGamepads() : [])];
+  const isStandard = (pad) => pad && pad.connected && pad.mapping === 'standard';
+
+  function padSnapshots() {
+    return standardPads().map((pad) => (isStandard(pad)
+      ? { pressed: pad.buttons.map((button) => button.pressed), axes: [...pad.axes] } : null));
+  }
+
+  // Into the engine's figures: each pad connected, every button pressed, every button's value,
+  // the axes; a pad not in the standard mapping is none.
+  function readGamepads(figures, buttons, axes) {
+    const pads = standardPads();
+    const perPad = 1 + 2 * buttons + axes;
+    const count = Math.min(pads.length, Math.floor(figures.length / perPad));
+    figures.fill(0, 0, count * perPad);
+    for (let i = 0; i < count; ++i) {
+      const pad = pads[i];
+      if (!isStandard(pad)) continue;
+      const at = i * perPad;
+      figures[at] = 1;
+      for (let b = 0; b < buttons && b < pad.buttons.length; ++b) {
+        figures[at + 1 + b] = pad.buttons[b].pressed ? 1 : 0;
+        figures[at + 1 + buttons + b] = pad.buttons[b].value;
+      }
+      for (let a = 0; a < axes && a < pad.axes.length; ++a) figures[at + 1 + 2 * buttons + a] = pad.axes[a];
+    }
+    return count;
+  }
+
+  function showGamepadStatus() {
+    const pads = standardPads().filter((pad) => pad && pad.connected);
+    $('gamepad-status').textContent = pads.length === 0
+      ? 'No gamepad: press a button on one to connect it.'
+      : pads.map((pad) => 'Gamepad: ' + pad.id + (isStandard(pad) ? '' : ' (not in the standard mapping: not used)')).join('\n');
+  }
+  window.addEventListener('gamepadconnected', showGamepadStatus);
+  window.addEventListener('gamepaddisconnected', showGamepadStatus);
+
   // ---- Start-up.
   function badParameter(name, value) {
     const message = 'bad value for ' + name + ': ' + JSON.stringify(value);
@@ -751,6 +1073,7 @@
     muteChanged,
     pausedChanged,
     changeVolume,
+    readGamepads,
     frameTiming,
     farewellHeld,
     runEnded,
@@ -782,6 +1105,7 @@
     try {
       engine = await createVexshardModule();
       engine.vexPage = pageHooks;
+      takeStoredBindings();
       growFilesByDoubling(engine.FS);
       if (hook.replay) {
         const response = await fetch(hook.replay);
