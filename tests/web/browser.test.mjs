@@ -1059,3 +1059,38 @@ test('a volume key shows "volume N" over the picture for a moment, as the window
   assert.deepEqual(page.problems, []);
   await page.close();
 });
+
+test('the picture filter: sharp blends at a fractional scale, nearest keeps the palette; kept', async () => {
+  // 960x720 holds the 640x480 title at 1.5 times: a smooth final scale makes in-between colours.
+  const cases = [{ filter: 'nearest', blended: false }, { filter: 'sharp', blended: true }];
+  const page = await openPage();
+  for (const c of cases) {
+    await waitFor(page, () => window.vexshard.state === 'card', 'the start card');
+    await page.click('#settings');
+    await page.select('#filter', c.filter);
+    await page.click('#panel-close');
+    await page.reload();
+    await waitFor(page, () => window.vexshard.state === 'card', 'the start card again');
+    assert.equal(await page.$eval('#filter', (e) => e.value), c.filter, c.filter + ' kept');
+    await page.click('#card');
+    await waitFor(page, () => window.vexshard.picture?.width === 640, 'the title');
+    await sleep(300);
+    // Colours on the canvas that the picture itself does not hold.
+    const blends = await page.evaluate(() => {
+      const key = (data, i) => (data[i] << 16) | (data[i + 1] << 8) | data[i + 2];
+      const own = new Set();
+      const { rgba } = window.vexshard.picture;
+      for (let i = 0; i < rgba.length; i += 4) own.add(key(rgba, i));
+      const canvas = document.getElementById('screen');
+      const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+      const seen = new Set();
+      for (let i = 0; i < data.length; i += 4) if (!own.has(key(data, i))) seen.add(key(data, i));
+      return seen.size;
+    });
+    assert.equal(blends > 0, c.blended, `${c.filter}: ${blends} colours the picture does not hold`);
+    await page.reload();
+  }
+  await page.evaluate(() => localStorage.clear());
+  assert.deepEqual(page.problems, []);
+  await page.close();
+});
