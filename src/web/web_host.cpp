@@ -277,8 +277,8 @@ struct Run {
     }
   }
 
-  // The pads as they are now, once a frame of paced play: unpaced runs (fps=0) are for replays
-  // and checks, which read no pads.
+  // The pads as they are now, once a frame of paced play (and while paused): unpaced runs
+  // (fps=0) are for replays and checks, which read no pads.
   static void readGamepads() { pageKeys.readPads(page::gamepads()); }
 
   // The game to its end and its outputs; then the farewell stays until a key or a click, as the
@@ -303,6 +303,7 @@ struct Run {
     screen.show();
     while (pageInput.paused) {
       yieldFor(1.0 / 60);
+      readGamepads();  // a button bound to pause lets go too
       takePageInput();
       screen.showIfDue();
     }

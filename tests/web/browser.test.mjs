@@ -850,6 +850,21 @@ test('the volume keys and the slider step by 10 from 0 to 100, kept across a rel
   await page.close();
 });
 
+// A page at the play screen, after the card's click.
+async function playingPage(options = {}) {
+  const page = await openPage('', options);
+  await startByClick(page);
+  await waitForPlay(page);
+  return page;
+}
+
+// The page leaves no kept settings behind, and had no problems.
+async function closeClean(page) {
+  await page.evaluate(() => localStorage.clear());
+  assert.deepEqual(page.problems, []);
+  await page.close();
+}
+
 // The scan code the game's port holds at each frame of play since a moment (performance.now()).
 const scanCodesSince = (page, since) =>
   page.evaluate((t) => window.vexshard.timing().filter((r) => r.read > t).map((r) => r.scanCode), since);
@@ -866,9 +881,7 @@ test('a gamepad in the standard mapping plays through the bindings, with a dead 
     { what: 'the right trigger inside it does nothing', pad: { buttons: { 7: 0.2 } } },
     { what: 'A pulled out mid-press lets go', pad: { buttons: { 0: 1 } }, code: 0x39, then: null, thenCode: 0xb9 },
   ];
-  const page = await openPage('', { gamepads: true });
-  await startByClick(page);
-  await waitForPlay(page);
+  const page = await playingPage({ gamepads: true });
   for (const c of cases) {
     const since = await pageNow(page);
     await setPad(page, c.pad);
@@ -889,8 +902,7 @@ test('a gamepad in the standard mapping plays through the bindings, with a dead 
     await setPad(page, {});
     await sleep(100);
   }
-  assert.deepEqual(page.problems, []);
-  await page.close();
+  await closeClean(page);
 });
 
 // The panel's binding buttons of one action's keys or gamepad cell, by their names.
@@ -946,9 +958,7 @@ test('the panel rebinds a key by the native rules, kept across a reload until re
   await waitFor(page, () => window.vexshard.state === 'card', 'the start card once more');
   await page.click('#settings');
   assert.deepEqual(await boundNames(page, 'fire'), ['Space'], 'the reset kept');
-  await page.evaluate(() => localStorage.clear());
-  assert.deepEqual(page.problems, []);
-  await page.close();
+  await closeClean(page);
 });
 
 test('the panel binds a gamepad button by pressing it', async () => {
@@ -967,9 +977,21 @@ test('the panel binds a gamepad button by pressing it', async () => {
   await sleep(100);
   await setPad(page, { buttons: { 3: 1 } });
   await waitFor(page, () => window.vexshard.paused, 'Y pauses');
-  await page.evaluate(() => localStorage.clear());
-  assert.deepEqual(page.problems, []);
-  await page.close();
+  await setPad(page, {});
+  await sleep(100);
+  await setPad(page, { buttons: { 3: 1 } });
+  await waitFor(page, () => !window.vexshard.paused, 'Y resumes');
+  // A pad's buttons, as keys, never reach the game from a dialog: A there fires nothing.
+  await setPad(page, {});
+  const since = await pageNow(page);
+  await page.click('#help');
+  await setPad(page, { buttons: { 0: 1 } });
+  await sleep(300);
+  await setPad(page, {});
+  await page.click('#help-close');
+  await sleep(300);
+  assert.ok(!(await scanCodesSince(page, since)).includes(0x39), 'A pressed in the help fired');
+  await closeClean(page);
 });
 
 test('a corrupt or stale kept setting leaves the defaults, and the page boots', async () => {
@@ -993,9 +1015,7 @@ test('a corrupt or stale kept setting leaves the defaults, and the page boots', 
     assert.deepEqual(await boundNames(page, 'fire'), c.fire, c.what);
     assert.equal(await page.$eval('#filter', (e) => e.value), 'sharp', c.what);
   }
-  await page.evaluate(() => localStorage.clear());
-  assert.deepEqual(page.problems, []);
-  await page.close();
+  await closeClean(page);
 });
 
 test('F1, ? and Settings pause play if it ran, take every key, and resume it on closing', async () => {
@@ -1009,9 +1029,7 @@ test('F1, ? and Settings pause play if it ran, take every key, and resume it on 
     { what: 'the help over a paused game', pausedBefore: true, open: (page) => page.keyboard.press('F1'),
       dialog: '#help-box', close: (page) => page.keyboard.press('Escape') },
   ];
-  const page = await openPage();
-  await startByClick(page);
-  await waitForPlay(page);
+  const page = await playingPage();
   const shown = (selector) => page.$eval(selector, (e) => !e.hidden);
   for (const c of cases) {
     if (c.pausedBefore) {
@@ -1040,14 +1058,11 @@ test('F1, ? and Settings pause play if it ran, take every key, and resume it on 
       await waitFor(page, () => !window.vexshard.paused, c.what + ': resumed');
     }
   }
-  assert.deepEqual(page.problems, []);
-  await page.close();
+  await closeClean(page);
 });
 
 test('a volume key shows "volume N" over the picture for a moment, as the window does', async () => {
-  const page = await openPage();
-  await startByClick(page);
-  await waitForPlay(page);
+  const page = await playingPage();
   assert.equal(await noticeInk(page), 0, 'no notice before');
   await page.keyboard.press('Minus', { delay: 50 });
   await waitFor(page, () => window.vexshard.volume === 90, 'Minus: 90');
@@ -1055,9 +1070,7 @@ test('a volume key shows "volume N" over the picture for a moment, as the window
   assert.ok(await noticeInk(page) > 20, 'the notice is drawn');
   await sleep(2500);
   assert.equal(await noticeInk(page), 0, 'gone after its moment');
-  await page.evaluate(() => localStorage.clear());
-  assert.deepEqual(page.problems, []);
-  await page.close();
+  await closeClean(page);
 });
 
 test('the picture filter: sharp blends at a fractional scale, nearest keeps the palette; kept', async () => {
@@ -1090,7 +1103,5 @@ test('the picture filter: sharp blends at a fractional scale, nearest keeps the 
     assert.equal(blends > 0, c.blended, `${c.filter}: ${blends} colours the picture does not hold`);
     await page.reload();
   }
-  await page.evaluate(() => localStorage.clear());
-  assert.deepEqual(page.problems, []);
-  await page.close();
+  await closeClean(page);
 });

@@ -1006,8 +1006,10 @@
   }
 
   // Into the engine's figures: each pad connected, every button pressed, every button's value,
-  // the axes; a pad not in the standard mapping is none.
+  // the axes; a pad not in the standard mapping is none, and while a dialog is open there are
+  // none, so the game hears nothing and what they held is let go.
   function readGamepads(figures, buttons, axes) {
+    if (dialogOpen()) return 0;
     const pads = standardPads();
     const perPad = 1 + 2 * buttons + axes;
     const count = Math.min(pads.length, Math.floor(figures.length / perPad));
