@@ -1105,3 +1105,30 @@ test('the picture filter: sharp blends at a fractional scale, nearest keeps the 
   }
   await closeClean(page);
 });
+
+test('the panel works from the keyboard alone, and Tab stays inside it', async () => {
+  const page = await openPage();
+  await waitFor(page, () => window.vexshard.state === 'card', 'the start card');
+  await page.focus('#settings');
+  await page.keyboard.press('Enter');
+  assert.equal(await page.$eval('#panel', (e) => e.hidden), false, 'Enter on Settings opens it');
+  assert.equal(await state(page), 'card', 'and starts no game');
+  const focused = () => page.evaluate(() => document.activeElement.id || document.activeElement.textContent);
+  await page.focus('#panel-close');
+  await page.keyboard.press('Tab');
+  assert.equal(await focused(), 'volume', 'Tab from the last control goes round to the first');
+  await page.keyboard.down('Shift');
+  await page.keyboard.press('Tab');
+  await page.keyboard.up('Shift');
+  assert.equal(await focused(), 'panel-close', 'Shift+Tab from the first goes to the last');
+  await page.focus('#bindings tr[data-action="fire"] td[data-table="keys"] button.add');
+  await page.keyboard.press('Enter');
+  await page.keyboard.down('Shift');
+  await page.keyboard.press('KeyG');
+  await page.keyboard.up('Shift');
+  assert.deepEqual(await boundNames(page, 'fire'), ['Space', 'Shift+G']);
+  await page.keyboard.press('Escape');
+  assert.equal(await page.$eval('#panel', (e) => e.hidden), true, 'Esc closes it');
+  assert.equal(await state(page), 'card');
+  await closeClean(page);
+});

@@ -848,6 +848,9 @@
       }
       return true;
     }
+    // Enter or Space on a focused toolbar control works it, rather than starting a game.
+    const onToolbar = event.target instanceof Element && event.target.closest('#toolbar');
+    if (onToolbar && (event.code === 'Enter' || event.code === 'Space')) return true;
     if (!dialogOpen()) return false;
     if (capture && capture.table === 'keys') {
       event.preventDefault();
@@ -855,8 +858,22 @@
     } else if (event.code === 'Escape') {
       event.preventDefault();
       closeDialogs();
+    } else if (event.code === 'Tab') {
+      keepFocusIn(event);
     }
     return true;
+  }
+
+  // Tab goes round the open dialog's controls rather than out to the page behind it.
+  function keepFocusIn(event) {
+    const dialog = panel.hidden ? helpBox : panel;
+    const controls = [...dialog.querySelectorAll('button, input, select')];
+    const at = controls.indexOf(document.activeElement);
+    const step = event.shiftKey ? -1 : 1;
+    const next = at < 0 ? (step > 0 ? 0 : controls.length - 1) : at + step;
+    if (at >= 0 && next >= 0 && next < controls.length) return;
+    event.preventDefault();
+    controls[(next + controls.length) % controls.length].focus();
   }
 
   function captureKey(event) {
