@@ -15,9 +15,9 @@
 #include "frontend/program/frame_pacer.h"
 #include "frontend/game_run.h"
 #include "frontend/output_paths.h"
-#include "frontend/program/play_control.h"
-#include "frontend/program/window_commands.h"
-#include "frontend/program/rushable_services.h"
+#include "frontend/play/play_control.h"
+#include "frontend/play/play_commands.h"
+#include "frontend/play/rushable_services.h"
 #include "frontend/screenshots.h"
 #include "frontend/wav_output.h"
 #include "frontend/program/window_audio_capture.h"
@@ -48,14 +48,7 @@ class WindowEvents : public WindowListener {
         replaying_(replaying) {}
 
   void keyBytes(std::span<const std::uint8_t> bytes) override {
-    // A replay hears only Esc from the real keyboard: it ends the replay's play, as the game's
-    // Esc ends a game, with the farewell.
-    if (replaying_ && bytes.size() == 1 && bytes[0] == escMake) {
-      runHost_.endPlay();
-      control_.endPlay();
-      return;
-    }
-    runHost_.keyBytes(bytes);
+    sendGameKey(runHost_, control_, replaying_, bytes);
   }
   void closeRequested() override { throw EndRequested{}; }
   void muteToggled() override { control_.toggleMute(); }
@@ -79,7 +72,6 @@ class WindowEvents : public WindowListener {
   void focusLost() override { control_.focusLost(); }
 
  private:
-  static constexpr std::uint8_t escMake = 0x01;
   RunHost& runHost_;
   PlayControl& control_;
   const Display& display_;
