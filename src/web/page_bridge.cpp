@@ -18,6 +18,8 @@ EM_JS(void, jsPushAudio, (const std::int16_t* samples, int count), {
   Module.vexPage.pushAudio(HEAP16.subarray(samples >> 1, (samples >> 1) + count));
 });
 EM_JS(void, jsPausedChanged, (int paused), { Module.vexPage.pausedChanged(paused !== 0); });
+EM_JS(void, jsSoundOff, (int off), { Module.vexPage.soundOff(off !== 0); });
+EM_JS(void, jsReport, (const char* line), { Module.vexPage.report(UTF8ToString(line)); });
 EM_JS(void, jsChangeVolume, (int delta), { Module.vexPage.changeVolume(delta); });
 EM_JS(void, jsMuteChanged, (int muted), { Module.vexPage.muteChanged(muted !== 0); });
 EM_JS(void, jsFrameTiming, (int frame, int scanCode, double readMs, double shownMs), {
@@ -45,6 +47,8 @@ void pushAudio(const std::int16_t* samples, int count) { jsPushAudio(samples, co
 void muteChanged(bool muted) { jsMuteChanged(muted ? 1 : 0); }
 void pausedChanged(bool paused) { jsPausedChanged(paused ? 1 : 0); }
 void changeVolume(int delta) { jsChangeVolume(delta); }
+void soundOff(bool off) { jsSoundOff(off ? 1 : 0); }
+void report(const std::string& line) { jsReport(line.c_str()); }
 void farewellHeld() { jsFarewellHeld(); }
 
 void frameTiming(const FrameTiming& timing) {

@@ -22,6 +22,10 @@ void pushAudio(const std::int16_t* samples, int count);
 void muteChanged(bool muted);
 // Play was paused or resumed (by the page or the pause key).
 void pausedChanged(bool paused);
+// The sound is kept silent (muted, fast-forwarding, the unseen frames) or audible.
+void soundOff(bool off);
+// One of the play control's lines (paused, a step's frame), for the console.
+void report(const std::string& line);
 // The volume key went up or down by delta percent.
 void changeVolume(int delta);
 // A frame's timing record, its times on the page's performance.now() clock in microseconds.

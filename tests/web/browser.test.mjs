@@ -826,3 +826,148 @@ test('the volume keys and the slider step by 10 from 0 to 100, kept across a rel
   assert.deepEqual(page.problems, []);
   await page.close();
 });
+
+// A trace without its clock readings, which real time makes differ from run to run.
+const withoutClock = (trace) => trace.replace(/"clock":[^,]*,/g, '');
+
+// The native headless trace of a demo in the work folder, up to a frame if given.
+function nativeTrace(demoName, frames) {
+  const tracePath = path.join(work, demoName + '.native.trace');
+  const limit = frames === undefined ? [] : ['--frames', String(frames)];
+  execFileSync(nativeVexshard, ['--headless', '--replay', path.join(work, demoName), ...limit,
+    '--trace', tracePath]);
+  return fs.readFileSync(tracePath, 'utf8');
+}
+
+test('in a replay, P pauses, Right steps one frame, Tab fast-forwards silently, Esc ends it', async () => {
+  fs.copyFileSync(path.join(dataDir, 'demos', 'spin.demo'), path.join(work, 'viewer.demo'));
+  const page = await openPage('?replay=demos/viewer.demo&trace=1&autostart=1');
+  const lines = [];
+  page.on('console', (message) => lines.push(message.text()));
+  await waitFor(page, () => window.vexshard.state === 'running' && window.vexshard.framesRun() > 10,
+    'the replay playing');
+  await page.keyboard.press('KeyP', { delay: 50 });
+  await waitFor(page, () => window.vexshard.paused, 'paused by P');
+  await sleep(100);
+  const held = await framesRun(page);
+  for (const step of [1, 2]) {
+    await page.keyboard.press('ArrowRight', { delay: 50 });
+    await waitFor(page, `window.vexshard.framesRun() === ${held + step}`, `step ${step}`);
+  }
+  await sleep(300);
+  assert.equal(await framesRun(page), held + 2, 'one frame a step, no more');
+  assert.ok(await noticeInk(page) > 20, 'the notice is drawn');
+  await page.keyboard.press('KeyP', { delay: 50 });
+  await waitFor(page, () => !window.vexshard.paused, 'resumed');
+  assert.equal(await page.evaluate(() => window.vexshard.silent), false);
+  await page.keyboard.down('Tab');
+  await waitFor(page, () => window.vexshard.silent, 'the sound off while fast-forwarding');
+  const rushedFrom = await framesRun(page);
+  await sleep(500);
+  const rushed = (await framesRun(page)) - rushedFrom;
+  console.log(`fast-forward: ${rushed} frames in 0.5 s`);
+  assert.ok(rushed > 40, `${rushed} frames in half a second of fast-forward, not above 60 a second`);
+  assert.equal(await page.evaluate(() => document.activeElement === document.body), true,
+    'Tab left the focus where it was');
+  await page.keyboard.up('Tab');
+  await waitFor(page, () => !window.vexshard.silent, 'the sound back after fast-forward');
+  assert.ok(lines.some((line) => /^vexshard: fast-forwarded to frame \d+$/.test(line)), lines.join('\n'));
+  assert.equal(await page.$eval('#mute', (e) => e.textContent), 'Mute', 'not left muted');
+  await page.keyboard.press('Escape', { delay: 100 });
+  const result = await page.evaluate(() => window.vexshard.finished);
+  assert.equal(result.status, 0, result.message);
+  const frames = result.trace.split('\n').length - 2; // a line a frame from frame 0, and the last newline
+  assert.ok(frames > held + 2 + rushed && frames < 21580, `Esc ended the replay at frame ${frames}`);
+
+  assert.ok(withoutClock(result.trace) === withoutClock(nativeTrace('viewer.demo', frames)),
+    'the viewed replay\'s states are the native ones');
+  assert.deepEqual(page.problems, []);
+  await page.close();
+});
+
+test('Esc ends a loaded demo\'s replay at its farewell', async () => {
+  const page = await openPage();
+  await waitFor(page, () => window.vexshard.state === 'card', 'the start card');
+  await (await page.$('#load-file')).uploadFile(path.join(dataDir, 'demos', 'spin.demo'));
+  await waitFor(page, () => /watch the demo spin\.demo/.test(document.getElementById('card-text').textContent),
+    'the demo offered');
+  await page.click('#card');
+  await waitFor(page, () => window.vexshard.framesRun() > 30, 'the replay playing');
+  await page.keyboard.press('Escape', { delay: 100 });
+  await waitFor(page, () => window.vexshard.state === 'farewell', 'the farewell');
+  assert.match(await screenText(page), /You ended at level\s+\d+\s+with a score of\s+\d+/);
+  assert.ok(await framesRun(page) < 21580, 'the replay ended early');
+  const finished = page.evaluate(() => window.vexshard.finished.then((r) => r.status));
+  await page.keyboard.press('KeyA', { delay: 50 });
+  assert.equal(await finished, 0);
+  assert.deepEqual(page.problems, []);
+  await page.close();
+});
+
+test('start=N runs a replay unseen up to frame N, to the native trace; bad values are refused', async () => {
+  fs.writeFileSync(path.join(work, 'start.demo'),
+    execFileSync('python3', [path.join(dataDir, '..', 'model', 'random_demo.py'), '7', '3000']));
+  const expected = nativeTrace('start.demo');
+  // From within the demo and from beyond its end, where the last frame is shown, as natively.
+  for (const start of [300, 99999]) {
+    const { result, problems } =
+      await replayResult(`?replay=demos/start.demo&fps=0&trace=1&autostart=1&start=${start}`);
+    assert.equal(result.status, 0, result.message);
+    assert.ok(result.trace === expected, `start=${start}: the trace differs`);
+    assert.deepEqual(problems, []);
+  }
+  // Paced, nothing is shown before frame N.
+  fs.copyFileSync(path.join(dataDir, 'demos', 'spin.demo'), path.join(work, 'start-spin.demo'));
+  const page = await openPage('?replay=demos/start-spin.demo&autostart=1&start=3000');
+  assert.equal(await page.evaluate(() => window.vexshard.startFrame), 3000);
+  await waitFor(page, () => window.vexshard.picture !== null, 'the first picture');
+  assert.ok(await framesRun(page) >= 3000, 'the first picture is of frame 3000 or later');
+  assert.equal(await page.evaluate(() => window.vexshard.silent), false, 'the sound back');
+  await page.close();
+  for (const value of ['0', '-1', '1.5', 'x', '2147483648', '']) {
+    const { result } = await replayResult(`?replay=demos/start.demo&fps=0&autostart=1&start=${value}`);
+    assert.equal(result.status, 2, value);
+    assert.equal(result.message, 'bad value for start: expected a whole number from 1 to 2147483647, not ' +
+      JSON.stringify(value));
+  }
+});
+
+test('an unfocused page pauses with "pause when hidden" on, and plays on with it off', async () => {
+  for (const pauses of [true, false]) {
+    const page = await openPage();
+    await waitFor(page, () => window.vexshard.state === 'card', 'the start card');
+    if (!pauses) await page.click('#pause-hidden');
+    await page.click('#card');
+    await waitForPlay(page);
+    await page.evaluate(() => window.dispatchEvent(new Event('blur')));
+    if (pauses) await waitFor(page, () => window.vexshard.paused, 'paused on blur');
+    await sleep(100);
+    const before = await framesRun(page);
+    await sleep(400);
+    assert.equal(await page.evaluate(() => window.vexshard.paused), pauses, `pauses: ${pauses}`);
+    assert.equal((await framesRun(page)) > before, !pauses, `frames ran: ${!pauses}`);
+    await page.evaluate(() => localStorage.clear());
+    assert.deepEqual(page.problems, []);
+    await page.close();
+  }
+});
+
+test('an unpaced run (fps=0) is not paused by a hidden or unfocused page', async () => {
+  fs.copyFileSync(path.join(dataDir, 'demos', 'spin.demo'), path.join(work, 'unpaced.demo'));
+  const page = await openPage('?replay=demos/unpaced.demo&fps=0&autostart=1');
+  await waitFor(page, () => window.vexshard.state === 'running' && window.vexshard.framesRun() > 0,
+    'the run going');
+  await setHidden(page, true);
+  const during = await page.evaluate(() => {
+    window.dispatchEvent(new Event('blur'));
+    return [window.vexshard.state, window.vexshard.framesRun()];
+  });
+  assert.equal(during[0], 'running', 'hidden and unfocused during the run');
+  assert.ok(during[1] < 21580, `at frame ${during[1]}`);
+  // A paused run would hold here.
+  await waitFor(page, () => window.vexshard.state === 'card', 'the run to its end');
+  assert.equal(await page.evaluate(() => window.vexshard.paused), false);
+  assert.equal((await page.evaluate(() => window.vexshard.finished)).status, 0);
+  assert.deepEqual(page.problems, []);
+  await page.close();
+});

@@ -29,6 +29,7 @@
     frames: params.get('frames'),
     fps: params.get('fps'),
     trace: params.get('trace') === '1',
+    start: params.get('start'),
     autostart: params.get('autostart') === '1',
   };
 
@@ -43,6 +44,13 @@
     state: 'loading',
     // True while play is held between frames (P, Pause, the button, a hidden page).
     paused: false,
+    // True while the engine keeps the sound off: muted, fast-forwarding a replay, or running
+    // the frames before its start frame unseen.
+    silent: false,
+    // A replay is shown from this frame on, as --start-frame does (null: from the start);
+    // set it with setStartFrame().
+    get startFrame() { return startFrame; },
+    setStartFrame: (value) => setStartFrame(value),
     // The listener's volume, 0 to 100 percent in steps of 10 (kept in localStorage).
     volume: 100,
     // The last picture shown, at native size: { width, height, rgba }.
@@ -151,6 +159,30 @@
     vexshard.picture = { width, height, rgba: pageImage.data };
     if (vexshard.firstPictureMs === null) vexshard.firstPictureMs = performance.now();
   }
+
+  // ---- The replay viewer: the engine's play control, as in the window. P pauses, Right steps
+  // while paused, Tab held fast-forwards, Esc ends the replay's play; start= runs the frames
+  // before it unseen.
+  const largestFrame = 2147483647;
+  let startFrame = null;
+
+  // A frame number as --start-frame takes it (a whole number from 1), or null for none; ''
+  // when taken, else why not.
+  function setStartFrame(value) {
+    if (value === null || value === undefined) {
+      startFrame = null;
+      return '';
+    }
+    const text = String(value);
+    if (!/^[1-9][0-9]{0,9}$/.test(text) || Number(text) > largestFrame) {
+      return 'expected a whole number from 1 to ' + largestFrame + ', not ' + JSON.stringify(text);
+    }
+    startFrame = Number(text);
+    return '';
+  }
+
+  const soundOff = (off) => { vexshard.silent = off; };
+  const report = (line) => console.info('vexshard: ' + line);
 
   // ---- The timing record.
   const mostTimingRecords = 36000; // ten minutes of play
@@ -496,9 +528,9 @@
     let running;
     try {
       running = Promise.resolve(engine.ccall('vexRun', 'number',
-        ['number', 'number', 'number', 'number', 'number', 'number', 'number', 'number'],
-        [demoPointer, demoBytes ? bytes.length : -1, namePointer, frames, fps, hook.trace ? 1 : 0,
-          muted ? 1 : 0, holdsFarewell ? 1 : 0],
+        ['number', 'number', 'number', 'number', 'number', 'number', 'number', 'number', 'number'],
+        [demoPointer, demoBytes ? bytes.length : -1, namePointer, frames, startFrame || 0, fps,
+          hook.trace ? 1 : 0, muted ? 1 : 0, holdsFarewell ? 1 : 0],
         { async: true }));
     } catch (error) {
       running = Promise.reject(error);
@@ -573,7 +605,10 @@
   }
 
   window.addEventListener('keydown', (event) => {
-    if (gameKeys.has(event.code)) event.preventDefault();
+    // Tab fast-forwards a replay: during play it never moves the focus.
+    if (gameKeys.has(event.code) || (event.code === 'Tab' && vexshard.state === 'running')) {
+      event.preventDefault();
+    }
     if (pageCommand(event)) return;
     if (vexshard.state === 'card') {
       if (!event.repeat) startRun(true);
@@ -714,8 +749,8 @@
   fitCanvas();
 
   // ---- Start-up.
-  function badParameter(name, value) {
-    const message = 'bad value for ' + name + ': ' + JSON.stringify(value);
+  function badParameter(name, value, why) {
+    const message = 'bad value for ' + name + ': ' + (why || JSON.stringify(value));
     showCard('The page cannot start.', message);
     vexshard.result = { status: 2, message, trace: null, demo: '', audio: { ...vexshard.audio } };
     resolveFinished(vexshard.result);
@@ -740,6 +775,10 @@
     if (hook.frames !== null && !whole.test(hook.frames)) return badParameter('frames', hook.frames);
     if (hook.fps !== null && !whole.test(hook.fps)) return badParameter('fps', hook.fps);
     if (hook.replay !== null && !sameSitePath(hook.replay)) return badParameter('replay', hook.replay);
+    if (hook.start !== null) {
+      const problem = setStartFrame(hook.start);
+      if (problem) return badParameter('start', hook.start, problem);
+    }
     return true;
   }
 
@@ -750,6 +789,8 @@
     pushAudio,
     muteChanged,
     pausedChanged,
+    soundOff,
+    report,
     changeVolume,
     frameTiming,
     farewellHeld,
