@@ -25,6 +25,9 @@ EM_JS(void, jsMuteChanged, (int muted), { Module.vexPage.muteChanged(muted !== 0
 EM_JS(void, jsFrameTiming, (int frame, int scanCode, double readMs, double shownMs), {
   Module.vexPage.frameTiming(frame, scanCode, readMs, shownMs < 0 ? null : shownMs);
 });
+EM_JS(void, jsFarewellReached, (int score, int level, int frames), {
+  Module.vexPage.farewellReached(score, level, frames);
+});
 EM_JS(void, jsFarewellHeld, (), { Module.vexPage.farewellHeld(); });
 EM_JS(void, jsRunEnded, (int status, const char* message, const char* demo,
                          const char* tracePath), {
@@ -49,6 +52,7 @@ void pausedChanged(bool paused) { jsPausedChanged(paused ? 1 : 0); }
 void changeVolume(int delta) { jsChangeVolume(delta); }
 void soundOff(bool off) { jsSoundOff(off ? 1 : 0); }
 void report(const std::string& line) { jsReport(line.c_str()); }
+void farewellReached(int score, int level, int frames) { jsFarewellReached(score, level, frames); }
 void farewellHeld() { jsFarewellHeld(); }
 
 void frameTiming(const FrameTiming& timing) {

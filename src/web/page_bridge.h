@@ -30,6 +30,8 @@ void report(const std::string& line);
 void changeVolume(int delta);
 // A frame's timing record, its times on the page's performance.now() clock in microseconds.
 void frameTiming(const FrameTiming& timing);
+// The game reached its farewell with this score and level after so many frames of play.
+void farewellReached(int score, int level, int frames);
 // The farewell is held until a key or a click (the page calls vexProceed()).
 void farewellHeld();
 // The run is over: its exit status, a one-line message for a stop, the run's demo, and the

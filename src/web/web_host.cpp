@@ -19,6 +19,7 @@
 #include "picture/palette.h"
 #include "picture/window_geometry.h"
 #include "frontend/frame_schedule.h"
+#include "best/run_proof.h"
 #include "frontend/demo.h"
 #include "frontend/game_run.h"
 #include "frontend/replay_timing.h"
@@ -271,6 +272,10 @@ class PageHost : public PlayHost {
     const RunEnd end = run_.game.play(run_.sound);
     const int status = run_.game.finish(end);  // the trace up to the stop
     if (end.stop) return {status, {}};
+    if (end.farewellShown) {
+      const GameState& state = run_.game.game.state;
+      page::farewellReached(state.score, state.level, run_.runHost.framesRun());
+    }
     run_.sound.catchUp();
     if (holdsFarewell) holdFarewell();
     run_.sound.stopAll();
@@ -518,6 +523,18 @@ EMSCRIPTEN_KEEPALIVE const char* vexDemoVerdict(const char* demoBytes, int demoS
     verdict = error.what();
   }
   return verdict.c_str();
+}
+
+// A demo's proof, as a kept run needs one: "SCORE LEVEL FRAMES" when its replay, unpaced and
+// undrawn, reaches the farewell; else "!" and why not.
+EMSCRIPTEN_KEEPALIVE const char* vexProveRun(const char* demoBytes, int demoSize) {
+  static std::string proof;
+  const vex::Parsed<vex::ProvenRun> run =
+      vex::checkRun(std::string_view(demoBytes, static_cast<std::size_t>(demoSize)));
+  proof = run ? std::to_string(run->score) + " " + std::to_string(run->level) + " " +
+                    std::to_string(run->frames)
+              : "!" + run.problem();
+  return proof.c_str();
 }
 
 // The most bytes a demo may hold; the page hands over at most one more, so a larger file gets

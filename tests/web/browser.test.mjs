@@ -971,3 +971,128 @@ test('an unpaced run (fps=0) is not paused by a hidden or unfocused page', async
   assert.deepEqual(page.problems, []);
   await page.close();
 });
+
+// The best runs start empty: other tests' games are kept too.
+async function withoutBestRuns(page) {
+  await page.evaluate(() => localStorage.removeItem('vexshard.bestRuns'));
+  await page.reload();
+  await waitFor(page, () => window.vexshard.state === 'card', 'the start card');
+}
+
+const bestNote = (page) => page.$eval('#best-note', (e) => e.textContent);
+
+test('after a game on the page, best() holds the run, also after a reload, and Watch replays it', async () => {
+  const page = await openPage();
+  await withoutBestRuns(page);
+  assert.deepEqual(await page.evaluate(() => window.vexshard.best()), []);
+  await page.click('#card');
+  await waitForPlay(page);
+  // Fire, then Left a few frames later: the ship spins and fires, and hits rocks.
+  await page.keyboard.down('Space');
+  await sleep(100);
+  await page.keyboard.down('ArrowLeft');
+  await sleep(4000);
+  await page.keyboard.up('ArrowLeft');
+  await page.keyboard.up('Space');
+  await page.keyboard.press('Escape', { delay: 100 });
+  await waitFor(page, () => window.vexshard.state === 'farewell', 'the farewell');
+  const [, level, score] = (await screenText(page)).match(/You ended at level\s+(\d+)\s+with a score of\s+(\d+)/);
+  await page.keyboard.press('KeyA', { delay: 50 });
+  const result = await page.evaluate(() => window.vexshard.finished);
+  const frames = Number(result.demo.match(/^end (\d+)$/m)[1]);
+  await waitFor(page, () => window.vexshard.best().length === 1, 'the run kept');
+  const [kept] = await page.evaluate(() => window.vexshard.best());
+  assert.deepEqual({ ...kept, date: undefined },
+    { rank: 1, score: Number(score), level: Number(level), frames, date: undefined });
+  assert.ok(Number(score) > 0, 'the game scored');
+  assert.match(kept.date, /^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d$/);
+  assert.equal(await bestNote(page), 'A best run: #1 of 10');
+  await page.reload();
+  await waitFor(page, () => window.vexshard.state === 'card', 'the start card again');
+  assert.deepEqual(await page.evaluate(() => window.vexshard.best()), [kept], 'kept across a reload');
+  await page.click('#best-open');
+  assert.equal(await state(page), 'card', 'the button starts no game');
+  const rows = await page.$$eval('#best-table tbody tr', (trs) => trs.map((tr) =>
+    [...tr.cells].map((cell) => cell.textContent)));
+  assert.deepEqual(rows, [['1', score, level, String(frames), kept.date.replace('T', ' '), 'WatchShareSave demo']]);
+  await page.click('#best-table tbody button');
+  await waitFor(page, () => window.vexshard.state === 'running' && window.vexshard.framesRun() > 30,
+    'the kept run replaying');
+  await page.keyboard.press('Escape', { delay: 100 });
+  await waitFor(page, () => window.vexshard.state === 'farewell', 'the replay\'s farewell');
+  await page.evaluate(() => localStorage.clear());
+  assert.deepEqual(page.problems, []);
+  await page.close();
+});
+
+test('a shared run joins the best runs when watched to its end; one whose demo does not prove its farewell does not', async () => {
+  const helper = await openPage();
+  await withoutBestRuns(helper);
+  const spin = fs.readFileSync(path.join(dataDir, 'demos', 'spin.demo'), 'utf8');
+  const link = await helper.evaluate(async (text) => {
+    const stream = new Blob([text]).stream().pipeThrough(new CompressionStream('deflate-raw'));
+    const bytes = new Uint8Array(await new Response(stream).arrayBuffer());
+    let binary = '';
+    for (const byte of bytes) binary += String.fromCharCode(byte);
+    return '#demo=z1.' + btoa(binary).replace(/\+/g, '-').replace(/\//g, '_').replace(/=+$/, '');
+  }, spin);
+  await helper.close();
+  fs.writeFileSync(path.join(work, 'shared-best.demo'), spin);
+  const spinTrace = nativeTrace('shared-best.demo');
+  const last = JSON.parse(spinTrace.trimEnd().split('\n').at(-1));
+  // Watched in part, the farewell's score is not the one its demo replays to.
+  const cut = await openPage(link);
+  await waitFor(cut, () => window.vexshard.state === 'card', 'the card');
+  await cut.click('#card');
+  await waitFor(cut, () => window.vexshard.framesRun() > 30, 'the shared run playing');
+  await cut.keyboard.press('Escape', { delay: 100 });
+  await waitFor(cut, () => window.vexshard.state === 'farewell', 'the farewell');
+  await cut.keyboard.press('KeyA', { delay: 50 });
+  await waitFor(cut, () => document.getElementById('best-note').textContent !== '', 'the verdict');
+  assert.match(await bestNote(cut), new RegExp(`^This run was not kept: its demo replays to a score of ${last.score} at level ${last.level}, not \\d+ at level \\d+$`));
+  assert.deepEqual(await cut.evaluate(() => window.vexshard.best()), []);
+  await cut.close();
+  // Watched to its end (unpaced), it enters with the native score, level and frames.
+  const whole = await openPage('?fps=0' + link);
+  await waitFor(whole, () => window.vexshard.state === 'card', 'the card');
+  await whole.click('#card');
+  await waitFor(whole, () => window.vexshard.state === 'farewell', 'the farewell', 60000);
+  await whole.keyboard.press('KeyA', { delay: 50 });
+  await waitFor(whole, () => window.vexshard.best().length === 1, 'the run kept');
+  const [kept] = await whole.evaluate(() => window.vexshard.best());
+  assert.deepEqual([kept.score, kept.level, kept.frames], [last.score, last.level, last.frame]);
+  await whole.evaluate(() => localStorage.clear());
+  assert.deepEqual(whole.problems, []);
+  await whole.close();
+});
+
+test('best runs rank by score, then fewer frames, then the earlier run, and ten are kept', async () => {
+  const page = await openPage();
+  await waitFor(page, () => window.vexshard.state === 'card', 'the start card');
+  const kept = (runs) => page.evaluate((r) => {
+    localStorage.setItem('vexshard.bestRuns', JSON.stringify(r.map((run) =>
+      ({ level: 1, date: '2027-01-01T00:00:00', demo: 'z1.', ...run }))));
+    return window.vexshard.best().map((run) => run.score + '/' + run.frames + '/' + run.rank);
+  }, runs);
+  assert.deepEqual(await kept([{ score: 500, frames: 900, time: 3 }, { score: 500, frames: 800, time: 5 },
+    { score: 500, frames: 800, time: 4 }, { score: 900, frames: 999, time: 9 }, { score: 'x', frames: 1, time: 1 }]),
+  ['900/999/1', '500/800/2', '500/800/3', '500/900/4']);
+  assert.deepEqual(await page.evaluate(() => window.vexshard.best().map((run) => run.frames)), [999, 800, 800, 900]);
+  // A game scoring nothing enters below nine better runs, but not below ten.
+  for (const [better, entered] of [[10, false], [9, true]]) {
+    const runs = Array.from({ length: better }, (_, i) => ({ score: 1000 + i, frames: 100, time: i }));
+    await kept(runs);
+    await page.goto(server.url + 'index.html?fps=0&frames=200&autostart=1');
+    const result = await page.evaluate(() => window.vexshard.finished);
+    assert.equal(result.status, 0, result.message);
+    if (entered) await waitFor(page, () => window.vexshard.best().length === 10, 'the game kept as tenth');
+    else await sleep(500);
+    const best = await page.evaluate(() => window.vexshard.best());
+    assert.equal(best.length, 10);
+    assert.equal(best.at(-1).score === 0, entered, `with ${better} better runs`);
+    assert.equal(await bestNote(page), entered ? 'A best run: #10 of 10' : '');
+  }
+  await page.evaluate(() => localStorage.clear());
+  assert.deepEqual(page.problems, []);
+  await page.close();
+});

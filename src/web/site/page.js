@@ -65,6 +65,10 @@
     // drawn), and keyDown, the timeStamp of the first keydown that frame was the first to
     // read, so shown - keyDown is the key's latency. The last frames of this run or the last.
     timing: () => timingRecords.map((record) => ({ ...record })),
+    // The best runs kept on this page, best first: [{ rank, score, level, frames, date }], the
+    // date local, in ISO 8601.
+    best: () => storedBestRuns().map((run, i) =>
+      ({ rank: i + 1, score: run.score, level: run.level, frames: run.frames, date: run.date })),
     // The picture's rectangle in CSS pixels (null before the first picture).
     pictureRect,
     // A promise of a link to this page that replays the last run (null before one).
@@ -376,10 +380,12 @@
     if (pauseHiddenBox.checked && hook.fps !== '0') setPaused(true);
   }
 
-  function saveDemo() {
+  const saveDemo = () => downloadDemo(lastDemo);
+
+  function downloadDemo(text) {
     const stamp = new Date().toISOString().replace(/[-:]/g, '').replace('T', '-').slice(0, 15);
     const link = document.createElement('a');
-    link.href = URL.createObjectURL(new Blob([lastDemo], { type: 'text/plain' }));
+    link.href = URL.createObjectURL(new Blob([text], { type: 'text/plain' }));
     link.download = 'vexshard-' + stamp + '.demo';
     link.click();
     setTimeout(() => URL.revokeObjectURL(link.href), 1000);
@@ -495,9 +501,153 @@
     });
   }
 
+  // ---- Best runs: the ten best games played on this page (and shared runs watched to their
+  // end), each kept only once the engine has replayed its demo, unpaced and undrawn, to the
+  // score and level its farewell showed. The demos are kept packed as in a shared link.
+  const bestKey = 'vexshard.bestRuns';
+  const mostBestRuns = 10;
+  const bestDialog = $('best');
+  let farewell = null; // this run's farewell: { score, level, frames }
+  let bestCandidate = null; // what this run may enter as: 'game', a shared demo's text, or null
+
+  // By score; on a tie, fewer frames first, then the earlier run.
+  const bestOrder = (a, b) => b.score - a.score || a.frames - b.frames || a.time - b.time;
+
+  // The kept runs, best first; anything that is not a kept run is left out.
+  function storedBestRuns() {
+    let runs;
+    try {
+      runs = JSON.parse(storedSetting(bestKey) || '[]');
+    } catch (error) {
+      return [];
+    }
+    if (!Array.isArray(runs)) return [];
+    const whole = (n) => Number.isSafeInteger(n) && n >= 0;
+    return runs.filter((run) => run && whole(run.score) && whole(run.level) && whole(run.frames) &&
+      whole(run.time) && typeof run.date === 'string' && typeof run.demo === 'string' &&
+      run.demo.startsWith(shareTag)).sort(bestOrder).slice(0, mostBestRuns);
+  }
+
+  // The engine's proof of a demo: { score, level, frames } of its farewell, or { problem }.
+  function proveRun(text) {
+    const bytes = new TextEncoder().encode(text);
+    const proof = withBytes(bytes, (pointer) =>
+      engine.UTF8ToString(engine._vexProveRun(pointer, bytes.length)));
+    if (proof.startsWith('!')) return { problem: proof.slice(1) };
+    const [score, level, frames] = proof.split(' ').map(Number);
+    return { score, level, frames };
+  }
+
+  function localIsoDate(time) {
+    const date = new Date(time);
+    const two = (n) => String(n).padStart(2, '0');
+    return date.getFullYear() + '-' + two(date.getMonth() + 1) + '-' + two(date.getDate()) + 'T' +
+      two(date.getHours()) + ':' + two(date.getMinutes()) + ':' + two(date.getSeconds());
+  }
+
+  // A run that reached its farewell with `claim` enters if its demo proves the same score and
+  // level and it ranks among the ten; the line to show, '' when it does not rank.
+  async function enterBestRun(text, claim) {
+    const proof = proveRun(text);
+    if (proof.problem) return 'This run was not kept: ' + proof.problem;
+    if (proof.score !== claim.score || proof.level !== claim.level) {
+      return 'This run was not kept: its demo replays to a score of ' + proof.score +
+        ' at level ' + proof.level + ', not ' + claim.score + ' at level ' + claim.level;
+    }
+    const link = await shareLinkFor(new TextEncoder().encode(text));
+    const time = Date.now();
+    const entry = { score: proof.score, level: proof.level, frames: proof.frames, time,
+      date: localIsoDate(time), demo: link.slice(link.indexOf('#demo=') + '#demo='.length) };
+    // Read again, so a run another tab kept meanwhile stays.
+    const runs = [...storedBestRuns(), entry].sort(bestOrder).slice(0, mostBestRuns);
+    const rank = runs.indexOf(entry) + 1;
+    if (rank === 0) return '';
+    try {
+      localStorage.setItem(bestKey, JSON.stringify(runs));
+    } catch (error) {
+      return 'This run was not kept: the browser\'s storage refused it';
+    }
+    return 'A best run: #' + rank + ' of ' + mostBestRuns;
+  }
+
+  // After the run's call into the engine has returned, so the proof is a call of its own.
+  function keepIfBest(status, demo) {
+    const [candidate, claim] = [bestCandidate, farewell];
+    bestCandidate = null;
+    if (status !== 0 || !claim || !candidate || !demo) return;
+    setTimeout(async () => {
+      const line = await enterBestRun(candidate === 'game' ? demo : candidate, claim);
+      if (!line) return;
+      report(line);
+      $('best-note').textContent = line;
+      if (!bestDialog.hidden) showBestRuns();
+    }, 0);
+  }
+
+  const farewellReached = (score, level, frames) => { farewell = { score, level, frames }; };
+
+  function showBestRuns() {
+    const runs = storedBestRuns();
+    $('best-table').tBodies[0].replaceChildren(...runs.map((run, i) => bestRow(run, i + 1)));
+    $('best-table').hidden = runs.length === 0;
+    $('best-empty').hidden = runs.length > 0;
+    $('best-share').hidden = true;
+    bestDialog.hidden = false;
+  }
+
+  function bestRow(run, rank) {
+    const row = document.createElement('tr');
+    for (const value of [rank, run.score, run.level, run.frames, run.date.replace('T', ' ')]) {
+      row.insertCell().textContent = value;
+    }
+    const actions = row.insertCell();
+    const buttons = [['Watch', watchBestRun], ['Share', shareBestRun], ['Save demo', saveBestRun]];
+    for (const [label, act] of buttons) {
+      const button = document.createElement('button');
+      button.type = 'button';
+      button.textContent = label;
+      button.addEventListener('click', () => act(run, rank));
+      actions.append(button);
+    }
+    return row;
+  }
+
+  async function watchBestRun(run, rank) {
+    const bytes = await sharedDemo(run.demo);
+    const verdict = demoVerdict(bytes, 'best run ' + rank);
+    bestDialog.hidden = true;
+    if (verdict) {
+      showError(verdict);
+      return;
+    }
+    demoBytes = bytes;
+    demoName = 'best run #' + rank;
+    demoFile = 'best run ' + rank;
+    startRun(true);
+  }
+
+  function shareBestRun(run) {
+    const link = location.origin + location.pathname + '#demo=' + run.demo;
+    const anchor = $('best-share-link');
+    anchor.href = link;
+    anchor.textContent = 'Link to this run' + (navigator.clipboard ? ' (copied)' : '');
+    $('best-share').hidden = false;
+    if (navigator.clipboard) navigator.clipboard.writeText(link).catch(() => {});
+  }
+
+  async function saveBestRun(run) {
+    downloadDemo(new TextDecoder().decode(await sharedDemo(run.demo)));
+  }
+
+  $('best-open').addEventListener('click', (event) => {
+    event.stopPropagation(); // the card's click would start a game
+    showBestRuns();
+  });
+  $('best-close').addEventListener('click', () => { bestDialog.hidden = true; });
+
   // ---- A run.
   function startRun(withSound) {
-    if (vexshard.state !== 'card') return;
+    if (vexshard.state !== 'card' || !bestDialog.hidden) return;
     if (withSound) openAudio();
     vexshard.state = 'running';
     pausedChanged(false);
@@ -514,6 +664,10 @@
     const frames = hook.frames === null ? -1 : Number(hook.frames);
     const fps = hook.fps === null ? 60 : Number(hook.fps);
     const holdsFarewell = !(hook.replay || hook.frames !== null);
+    farewell = null;
+    bestCandidate = demoBytes === null ? 'game' : null;
+    if (demoBytes && demoName === 'this run') bestCandidate = new TextDecoder().decode(demoBytes);
+    $('best-note').textContent = '';
     // The demo and its name stay in the engine's memory until the run is over.
     const bytes = demoBytes ? demoCut(demoBytes) : new Uint8Array(0);
     const demoPointer = engine._malloc(Math.max(1, bytes.length));
@@ -559,6 +713,7 @@
       engine.FS.unlink(tracePath);
     }
     if (demo !== '') lastDemo = demo;
+    keepIfBest(status, demo);
     saveButton.disabled = lastDemo === '';
     shareButton.disabled = lastDemo === '';
     loadLabel.classList.remove('disabled');
@@ -605,6 +760,11 @@
   }
 
   window.addEventListener('keydown', (event) => {
+    // The best runs' dialog keeps the keys from starting a game; Esc closes it.
+    if (!bestDialog.hidden) {
+      if (event.code === 'Escape') bestDialog.hidden = true;
+      return;
+    }
     // Tab fast-forwards a replay: during play it never moves the focus.
     if (gameKeys.has(event.code) || (event.code === 'Tab' && vexshard.state === 'running')) {
       event.preventDefault();
@@ -793,6 +953,7 @@
     report,
     changeVolume,
     frameTiming,
+    farewellReached,
     farewellHeld,
     runEnded,
   };
