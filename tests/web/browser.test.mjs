@@ -1061,6 +1061,11 @@ test('a shared run joins the best runs when watched to its end; one whose demo d
   await waitFor(whole, () => window.vexshard.best().length === 1, 'the run kept');
   const [kept] = await whole.evaluate(() => window.vexshard.best());
   assert.deepEqual([kept.score, kept.level, kept.frames], [last.score, last.level, last.frame]);
+  // The same proof, for anyone checking a claimed score; text that is no demo proves nothing.
+  assert.deepEqual(await whole.evaluate((text) => window.vexshard.proveRun(text), spin),
+    { score: last.score, level: last.level, frames: last.frame });
+  assert.match((await whole.evaluate(() => window.vexshard.proveRun('hello'))).problem,
+    /^demo:1: expected "vexshard-demo 1"/);
   await whole.evaluate(() => localStorage.clear());
   assert.deepEqual(whole.problems, []);
   await whole.close();

@@ -69,6 +69,9 @@
     // date local, in ISO 8601.
     best: () => storedBestRuns().map((run, i) =>
       ({ rank: i + 1, score: run.score, level: run.level, frames: run.frames, date: run.date })),
+    // A demo's proof, as a best run gets it: { score, level, frames } of the farewell its
+    // replay reaches, unpaced and undrawn, or { problem }; anyone can check a claimed score.
+    proveRun: (demoText) => proveRun(demoText),
     // The picture's rectangle in CSS pixels (null before the first picture).
     pictureRect,
     // A promise of a link to this page that replays the last run (null before one).
