@@ -559,12 +559,14 @@ test('a shared run\'s link replays to the native trace, byte for byte', async ()
   await watcher.close();
 });
 
+// Text packed in a page as a shared link packs its demo: deflate-raw, then base64url.
+const packedText = async (page, text) => page.evaluate(async (t) => {
+  const stream = new Blob([t]).stream().pipeThrough(new CompressionStream('deflate-raw'));
+  const bytes = new Uint8Array(await new Response(stream).arrayBuffer());
+  return btoa(String.fromCharCode(...bytes)).replace(/\+/g, '-').replace(/\//g, '_').replace(/=+$/, '');
+}, text);
+
 test('a link whose run does not decode says so on the card', async () => {
-  const packedText = async (page, text) => page.evaluate(async (t) => {
-    const stream = new Blob([t]).stream().pipeThrough(new CompressionStream('deflate-raw'));
-    const bytes = new Uint8Array(await new Response(stream).arrayBuffer());
-    return btoa(String.fromCharCode(...bytes)).replace(/\+/g, '-').replace(/\//g, '_').replace(/=+$/, '');
-  }, text);
   const helper = await openPage();
   const cases = [
     ['nonsense', /not a link this page makes/],
@@ -1015,7 +1017,16 @@ test('after a game on the page, best() holds the run, also after a reload, and W
   const rows = await page.$$eval('#best-table tbody tr', (trs) => trs.map((tr) =>
     [...tr.cells].map((cell) => cell.textContent)));
   assert.deepEqual(rows, [['1', score, level, String(frames), kept.date.replace('T', ' '), 'WatchShareSave demo']]);
-  await page.click('#best-table tbody button');
+  const [watch, share] = await page.$$('#best-table tbody button');
+  await share.click();
+  const link = await page.$eval('#best-share-link', (e) => e.href);
+  assert.ok(link.startsWith(server.url + 'index.html#demo=z1.'), link.slice(0, 80));
+  const watcher = await openPage(link.slice(link.indexOf('#')));
+  await waitFor(watcher, () => window.vexshard.state === 'card', 'the shared link\'s card');
+  assert.match(await watcher.$eval('#card-text', (e) => e.textContent), /watch this run/i);
+  assert.equal(await watcher.$eval('#card-error', (e) => e.hidden), true);
+  await watcher.close();
+  await watch.click();
   await waitFor(page, () => window.vexshard.state === 'running' && window.vexshard.framesRun() > 30,
     'the kept run replaying');
   await page.keyboard.press('Escape', { delay: 100 });
@@ -1029,13 +1040,7 @@ test('a shared run joins the best runs when watched to its end; one whose demo d
   const helper = await openPage();
   await withoutBestRuns(helper);
   const spin = fs.readFileSync(path.join(dataDir, 'demos', 'spin.demo'), 'utf8');
-  const link = await helper.evaluate(async (text) => {
-    const stream = new Blob([text]).stream().pipeThrough(new CompressionStream('deflate-raw'));
-    const bytes = new Uint8Array(await new Response(stream).arrayBuffer());
-    let binary = '';
-    for (const byte of bytes) binary += String.fromCharCode(byte);
-    return '#demo=z1.' + btoa(binary).replace(/\+/g, '-').replace(/\//g, '_').replace(/=+$/, '');
-  }, spin);
+  const link = '#demo=z1.' + await packedText(helper, spin);
   await helper.close();
   fs.writeFileSync(path.join(work, 'shared-best.demo'), spin);
   const spinTrace = nativeTrace('shared-best.demo');

@@ -495,13 +495,16 @@
   });
 
   function shareRun() {
-    shareLinkFor(new TextEncoder().encode(lastDemo)).then((link) => {
-      const anchor = $('share-link');
-      anchor.href = link;
-      anchor.textContent = 'Link to this run' + (navigator.clipboard ? ' (copied)' : '');
-      $('card-share').hidden = false;
-      if (navigator.clipboard) navigator.clipboard.writeText(link).catch(() => {});
-    });
+    shareLinkFor(new TextEncoder().encode(lastDemo)).then((link) => offerLink($('card-share'), link));
+  }
+
+  // A run's link in the paragraph's anchor, and on the clipboard where the browser lets it.
+  function offerLink(paragraph, link) {
+    const anchor = paragraph.querySelector('a');
+    anchor.href = link;
+    anchor.textContent = 'Link to this run' + (navigator.clipboard ? ' (copied)' : '');
+    paragraph.hidden = false;
+    if (navigator.clipboard) navigator.clipboard.writeText(link).catch(() => {});
   }
 
   // ---- Best runs: the ten best games played on this page (and shared runs watched to their
@@ -629,14 +632,8 @@
     startRun(true);
   }
 
-  function shareBestRun(run) {
-    const link = location.origin + location.pathname + '#demo=' + run.demo;
-    const anchor = $('best-share-link');
-    anchor.href = link;
-    anchor.textContent = 'Link to this run' + (navigator.clipboard ? ' (copied)' : '');
-    $('best-share').hidden = false;
-    if (navigator.clipboard) navigator.clipboard.writeText(link).catch(() => {});
-  }
+  const shareBestRun = (run) =>
+    offerLink($('best-share'), location.origin + location.pathname + '#demo=' + run.demo);
 
   async function saveBestRun(run) {
     downloadDemo(new TextDecoder().decode(await sharedDemo(run.demo)));
