@@ -206,7 +206,9 @@ class PageReporter : public ErrorStreamReporter {
 struct Run {
   Run(RunSettings settings, ClockService& clock, SoundSystem& sound, SoundService& speaker,
       Reporter& reporter)
-      : sound(sound), game(std::move(settings), clock, speaker, reporter), runHost(game.host),
+      : sound(sound),
+        game(std::move(settings), clock, speaker, reporter),
+        runHost(game.host),
         screen(game.display) {
     runningHost = &runHost;
   }
@@ -234,7 +236,7 @@ class PageHost : public PlayHost {
   }
   void waitAMoment() override {
     yieldNow(1.0 / 60);
-    restartDue_ = true;
+    restartLater();
   }
   void setSoundMuted(bool muted) override {
     run_.sound.setMuted(muted);
@@ -288,9 +290,9 @@ class PageHost : public PlayHost {
     yieldFor(seconds);
     lastYield_ = wallSeconds();
   }
+  void restartLater() { restartDue_ = true; }
   // True once after a wait while paused (or a rush): the frames' grid starts afresh.
   bool takeRestart() { return std::exchange(restartDue_, false); }
-  void restartLater() { restartDue_ = true; }
 
   Run& run_;
   double lastYield_ = wallSeconds();
@@ -331,7 +333,9 @@ class LiveHost : public PageHost {
   };
 
   LiveHost(Run& run, bool replaying, ClockService& realClock, Rushables rushables, int fps)
-      : PageHost(run, replaying), realClock_(realClock), rushables_(rushables),
+      : PageHost(run, replaying),
+        realClock_(realClock),
+        rushables_(rushables),
         schedule_(1.0 / fps) {}
 
   // Each frame's picture, unless the page is hidden; fast-forwarding runs frames as fast as
