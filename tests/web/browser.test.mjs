@@ -1008,7 +1008,7 @@ test('after a game on the page, best() holds the run, also after a reload, and W
     { rank: 1, score: Number(score), level: Number(level), frames, date: undefined });
   assert.ok(Number(score) > 0, 'the game scored');
   assert.match(kept.date, /^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d$/);
-  assert.equal(await bestNote(page), 'A best run: #1 of 10');
+  assert.equal(await bestNote(page), 'A best run: #1 of 1');
   await page.reload();
   await waitFor(page, () => window.vexshard.state === 'card', 'the start card again');
   assert.deepEqual(await page.evaluate(() => window.vexshard.best()), [kept], 'kept across a reload');

@@ -573,7 +573,7 @@
     } catch (error) {
       return 'This run was not kept: the browser\'s storage refused it';
     }
-    return 'A best run: #' + rank + ' of ' + mostBestRuns;
+    return 'A best run: #' + rank + ' of ' + runs.length; // its rank, and how many are kept
   }
 
   // After the run's call into the engine has returned, so the proof is a call of its own.
