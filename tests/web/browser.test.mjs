@@ -1017,7 +1017,17 @@ test('after a game on the page, best() holds the run, also after a reload, and W
   const rows = await page.$$eval('#best-table tbody tr', (trs) => trs.map((tr) =>
     [...tr.cells].map((cell) => cell.textContent)));
   assert.deepEqual(rows, [['1', score, level, String(frames), kept.date.replace('T', ' '), 'WatchShareSave demo']]);
-  const [watch, share] = await page.$$('#best-table tbody button');
+  const [watch, share, save] = await page.$$('#best-table tbody button');
+  // Save demo downloads the kept demo, the game's own, through a link to a blob.
+  await page.evaluate(() => {
+    window.savedDemos = [];
+    HTMLAnchorElement.prototype.click = function keep() {
+      if (this.download) window.savedDemos.push(fetch(this.href).then((r) => r.text()));
+    };
+  });
+  await save.click();
+  await waitFor(page, () => window.savedDemos.length === 1, 'the download');
+  assert.equal(await page.evaluate(() => window.savedDemos[0]), result.demo);
   await share.click();
   const link = await page.$eval('#best-share-link', (e) => e.href);
   assert.ok(link.startsWith(server.url + 'index.html#demo=z1.'), link.slice(0, 80));
