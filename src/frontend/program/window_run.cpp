@@ -155,10 +155,12 @@ class FarewellHold : public WindowListener {
   }
   void focusLost() override {}
 
-  void run(WindowPlayHost& host, PlayControl& control) {
+  // lasting: shown over the farewell whenever no other notice is.
+  void run(WindowPlayHost& host, PlayControl& control, const std::string& lasting) {
     host.listen(*this);
     while (!over_ && !interruptRequested()) {
-      host.present(control.noticeText());
+      const std::string notice = control.noticeText();
+      host.present(notice.empty() ? lasting : notice);
       std::this_thread::sleep_for(std::chrono::milliseconds(30));
       host.pumpEventsOnly();
     }
@@ -225,9 +227,15 @@ std::unique_ptr<SdlWindow> openWindow(const Options& options, const FileSettings
   return window;
 }
 
+// The game just ended at its farewell, offered to the best runs: the notice when it entered.
+std::string offerToBestRuns(BestRunsPort& best, const GameRun& game, Reporter& reporter) {
+  const GameState& state = game.game.state;
+  return best.keep(game.host.recordedDemo(), state.score, state.level, reporter);
+}
+
 }  // namespace
 
-int runInWindow(const Options& options, const FileSettings& settings,
+int runInWindow(const Options& options, const FileSettings& settings, BestRunsPort* best,
                 std::optional<WindowRun>& run, Reporter& reporter) {
   std::unique_ptr<SdlWindow> window = openWindow(options, settings, reporter);
   if (!window) return exitFailure;
@@ -242,7 +250,10 @@ int runInWindow(const Options& options, const FileSettings& settings,
   RushableClock gameClock(clock);
   RushableSound speaker(sound->speaker(), [&sound] { sound->stopAll(); });
   RunSettings runs = runSettings(options);
-  runs.keepsDemo = options.videoOutPath.has_value();  // the video is rendered again from it
+  // A game played here may enter the best runs, as the demo that proves it.
+  BestRunsPort* keeper = !options.replay && settings.keepBestRuns.value_or(true) ? best : nullptr;
+  // The video is rendered again from the demo, and the best runs keep it.
+  runs.keepsDemo = options.videoOutPath.has_value() || keeper != nullptr;
   GameRun game(std::move(runs), gameClock, speaker, reporter);
   if (wav) game.addOutput(*wav);
   RunHost& runHost = game.host;
@@ -258,9 +269,14 @@ int runInWindow(const Options& options, const FileSettings& settings,
     control.betweenFrames(runHost.framesRun(), runHost.playOver());
   });
   const RunEnd end = game.play(*sound);
+  std::string bestNotice;
+  if (end.farewellShown && keeper != nullptr) {
+    bestNotice = offerToBestRuns(*keeper, game, reporter);
+    if (!bestNotice.empty()) control.notify(bestNotice);
+  }
   // Scripts (a replay, a frame limit) never wait on a player.
   if (end.farewellShown && !options.replay && !options.frameLimit) {
-    FarewellHold(events).run(host, control);
+    FarewellHold(events).run(host, control, bestNotice);
   }
   clock.setIdleHook({});
   sound->stopAll();
@@ -270,7 +286,7 @@ int runInWindow(const Options& options, const FileSettings& settings,
   const int status = game.finish(end);
   // The result stays in the terminal once the window is gone (unless a record has the stream);
   // after the outputs, so a reader that has gone loses nothing else.
-  if (end.farewellShown && options.tracePath != "-" && options.timingPath != "-") {
+  if (end.farewellShown && !recordHasStandardOutput(options)) {
     std::cout << runHost.farewellResult() << std::endl;
   }
   return status;
