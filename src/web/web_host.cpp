@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <span>
 #include <string>
 #include <string_view>
@@ -19,6 +20,7 @@
 #include "picture/palette.h"
 #include "picture/window_geometry.h"
 #include "frontend/frame_schedule.h"
+#include "best/ranking.h"
 #include "best/run_proof.h"
 #include "frontend/demo.h"
 #include "frontend/game_run.h"
@@ -539,6 +541,22 @@ EMSCRIPTEN_KEEPALIVE const char* vexProveRun(const char* demoBytes, int demoSize
                     std::to_string(run->frames)
               : "!" + run.problem();
   return proof.c_str();
+}
+
+// The best runs' order, as the window keeps it: runs one a line, "SCORE LEVEL FRAMES DATE NAME";
+// the names of the ten best, in rank order, one a line.
+EMSCRIPTEN_KEEPALIVE const char* vexRankRuns(const char* runsText) {
+  static std::string order;
+  std::vector<vex::BestRun> runs;
+  std::istringstream lines(runsText);
+  vex::BestRun run;
+  while (lines >> run.score >> run.level >> run.frames >> run.date >> run.demoFile) {
+    runs.push_back(run);
+  }
+  vex::rankRuns(runs);
+  order.clear();
+  for (const vex::BestRun& kept : runs) order += kept.demoFile + "\n";
+  return order.c_str();
 }
 
 // The most bytes a demo may hold; the page hands over at most one more, so a larger file gets

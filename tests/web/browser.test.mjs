@@ -1090,17 +1090,20 @@ test('best runs rank by score, then fewer frames, then the earlier run, and ten 
   const page = await openPage();
   await waitFor(page, () => window.vexshard.state === 'card', 'the start card');
   const kept = (runs) => page.evaluate((r) => {
-    localStorage.setItem('vexshard.bestRuns', JSON.stringify(r.map((run) =>
-      ({ level: 1, date: '2027-01-01T00:00:00', demo: 'z1.', ...run }))));
-    return window.vexshard.best().map((run) => run.score + '/' + run.frames + '/' + run.rank);
+    localStorage.setItem('vexshard.bestRuns', JSON.stringify(r.map((run, i) =>
+      ({ level: 1, date: '2027-01-01T00:00:00', name: 'run-' + i, demo: 'z1.', ...run }))));
+    return window.vexshard.best().map((run) => run.score + '/' + run.frames + '/' + run.date.slice(-2));
   }, runs);
-  assert.deepEqual(await kept([{ score: 500, frames: 900, time: 3 }, { score: 500, frames: 800, time: 5 },
-    { score: 500, frames: 800, time: 4 }, { score: 900, frames: 999, time: 9 }, { score: 'x', frames: 1, time: 1 }]),
-  ['900/999/1', '500/800/2', '500/800/3', '500/900/4']);
-  assert.deepEqual(await page.evaluate(() => window.vexshard.best().map((run) => run.frames)), [999, 800, 800, 900]);
+  // The same second goes by the name, the moment it was kept; what is no kept run is left out.
+  assert.deepEqual(await kept([{ score: 500, frames: 900 }, { score: 500, frames: 800, date: '2027-01-01T00:00:05' },
+    { score: 500, frames: 800, date: '2027-01-01T00:00:04' }, { score: 900, frames: 999 },
+    { score: 'x', frames: 1 }, { score: 500, frames: 800, date: '2027-01-01T00:00:04', name: 'run-9' },
+    { score: 500, frames: 800, date: 'yesterday' }, { score: 700, frames: 1, name: 'run-0' }]),
+  ['900/999/00', '500/800/04', '500/800/04', '500/800/05', '500/900/00']);
+  assert.deepEqual(await page.evaluate(() => window.vexshard.best().map((run) => run.rank)), [1, 2, 3, 4, 5]);
   // A game scoring nothing enters below nine better runs, but not below ten.
   for (const [better, entered] of [[10, false], [9, true]]) {
-    const runs = Array.from({ length: better }, (_, i) => ({ score: 1000 + i, frames: 100, time: i }));
+    const runs = Array.from({ length: better }, (_, i) => ({ score: 1000 + i, frames: 100 }));
     await kept(runs);
     await page.goto(server.url + 'index.html?fps=0&frames=200&autostart=1');
     const result = await page.evaluate(() => window.vexshard.finished);

@@ -516,9 +516,6 @@
   let farewell = null; // this run's farewell: { score, level, frames }
   let bestCandidate = null; // what this run may enter as: 'game', a shared demo's text, or null
 
-  // By score; on a tie, fewer frames first, then the earlier run.
-  const bestOrder = (a, b) => b.score - a.score || a.frames - b.frames || a.time - b.time;
-
   // The kept runs, best first; anything that is not a kept run is left out.
   function storedBestRuns() {
     let runs;
@@ -528,10 +525,25 @@
       return [];
     }
     if (!Array.isArray(runs)) return [];
-    const whole = (n) => Number.isSafeInteger(n) && n >= 0;
-    return runs.filter((run) => run && whole(run.score) && whole(run.level) && whole(run.frames) &&
-      whole(run.time) && typeof run.date === 'string' && typeof run.demo === 'string' &&
-      run.demo.startsWith(shareTag)).sort(bestOrder).slice(0, mostBestRuns);
+    const kept = new Map(); // by name: the first run of each
+    for (const run of runs.filter(isKeptRun)) if (!kept.has(run.name)) kept.set(run.name, run);
+    return engine ? ranked([...kept.values()]) : [...kept.values()].slice(0, mostBestRuns);
+  }
+
+  function isKeptRun(run) {
+    const whole = (n) => Number.isSafeInteger(n) && n >= 0 && n <= 0x7fffffff;
+    return Boolean(run) && whole(run.score) && whole(run.level) && whole(run.frames) &&
+      /^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d$/.test(run.date) && /^run-[0-9]+$/.test(run.name) &&
+      typeof run.demo === 'string' && run.demo.startsWith(shareTag);
+  }
+
+  // The ten best in the window's order, from the engine's ranking: by score; on a tie, fewer
+  // frames first, then the earlier run.
+  function ranked(runs) {
+    const lines = runs.map((run) => [run.score, run.level, run.frames, run.date, run.name].join(' '));
+    const order = withText(lines.join('\n'), (text) => engine.UTF8ToString(engine._vexRankRuns(text)));
+    const byName = new Map(runs.map((run) => [run.name, run]));
+    return order.split('\n').filter((name) => name).map((name) => byName.get(name));
   }
 
   // The engine's proof of a demo: { score, level, frames } of its farewell, or { problem }.
@@ -562,10 +574,12 @@
     }
     const link = await shareLinkFor(new TextEncoder().encode(text));
     const time = Date.now();
-    const entry = { score: proof.score, level: proof.level, frames: proof.frames, time,
-      date: localIsoDate(time), demo: link.slice(link.indexOf('#demo=') + '#demo='.length) };
+    // Named by the moment it was kept, so the earlier of two runs kept in one second ranks first.
+    const entry = { score: proof.score, level: proof.level, frames: proof.frames,
+      date: localIsoDate(time), name: 'run-' + String(time).padStart(16, '0'),
+      demo: link.slice(link.indexOf('#demo=') + '#demo='.length) };
     // Read again, so a run another tab kept meanwhile stays.
-    const runs = [...storedBestRuns(), entry].sort(bestOrder).slice(0, mostBestRuns);
+    const runs = ranked([...storedBestRuns(), entry]);
     const rank = runs.indexOf(entry) + 1;
     if (rank === 0) return '';
     try {
