@@ -1014,6 +1014,11 @@ test('after a game on the page, best() holds the run, also after a reload, and W
   assert.deepEqual(await page.evaluate(() => window.vexshard.best()), [kept], 'kept across a reload');
   await page.click('#best-open');
   assert.equal(await state(page), 'card', 'the button starts no game');
+  await page.keyboard.press('Space', { delay: 50 });
+  assert.equal(await state(page), 'card', 'nor a key while the best runs show');
+  await page.keyboard.press('Escape', { delay: 50 });
+  assert.equal(await page.$eval('#best', (e) => e.hidden), true, 'Esc closes them');
+  await page.click('#best-open');
   const rows = await page.$$eval('#best-table tbody tr', (trs) => trs.map((tr) =>
     [...tr.cells].map((cell) => cell.textContent)));
   assert.deepEqual(rows, [['1', score, level, String(frames), kept.date.replace('T', ' '), 'WatchShareSave demo']]);

@@ -655,6 +655,7 @@
 
   $('best-open').addEventListener('click', (event) => {
     event.stopPropagation(); // the card's click would start a game
+    event.currentTarget.blur(); // Space and Enter go on to start one
     showBestRuns();
   });
   $('best-close').addEventListener('click', () => { bestDialog.hidden = true; });
