@@ -106,6 +106,8 @@ std::vector<Target> targets(const FigureReporter& r) {
        ratio(r.figure("BM_AudioSecond"), r.figure("BM_NaiveSquareSecond")), 2.0},
       {"BM_VideoPicture / BM_VideoPictureFloor",
        ratio(r.figure("BM_VideoPicture"), r.figure("BM_VideoPictureFloor")), 30.0},
+      {"BM_ProveHour in seconds: an hour of play proved", ratio(r.figure("BM_ProveHour/iterations:5"), 1e9),
+       0.5},
   };
   return out;
 }

@@ -35,6 +35,11 @@ const std::vector<cli::HelpRow> settingsFiles{
     {"(default ~/.config/vexshard/vexshard.toml)", ""},
 };
 
+const std::vector<cli::HelpRow> bestRunsFolder{
+    {"$XDG_DATA_HOME/vexshard/best/", ""},
+    {"(default ~/.local/share/vexshard/best/)", ""},
+};
+
 const std::vector<cli::HelpRow> exitStatuses{
     {"0", "the game ended, or the window was closed"},
     {"1", "no display, a stop on \"Illegal function call\", or an output not written"},
@@ -49,6 +54,7 @@ std::string helpFooter() {
          cli::helpSection("Window keys", windowKeys) + "\n" +
          cli::helpSection("Replay viewer keys", viewerKeys) + "\n" +
          cli::helpSection("Settings file", settingsFiles) + "\n" +
+         cli::helpSection("Best runs' folder", bestRunsFolder) + "\n" +
          cli::helpSection("Exit status", exitStatuses);
 }
 

@@ -12,6 +12,7 @@
 #include "frontend/help_text.h"
 #include "frontend/output_paths.h"
 #include "platform/error.h"
+#include "platform/printable_text.h"
 #include "platform/services.h"
 #include "video/formats/video_formats.h"
 #include "video/formats/video_plan.h"
@@ -45,7 +46,8 @@ void addPlayOptions(CLI::App& app, RawOptions& raw) {
   app.add_option("--record", raw.record, "Write this run's demo to FILE")
       ->type_name("FILE")
       ->group(group);
-  app.add_option("--replay", raw.replay, "Take the key codes from a demo")
+  app.add_option("--replay", raw.replay,
+                 "Take the key codes from a demo; best:N watches the Nth best run kept")
       ->type_name("FILE")
       ->group(group);
   app.add_option("--frames", raw.frames, "End play after frame N if it is still running")
@@ -139,6 +141,12 @@ void addViewerOptions(CLI::App& app, RawOptions& raw, Options& options) {
   app.add_flag("--pause", options.startPaused, "Replay in the window: start paused")->group(group);
 }
 
+void addBestRunsOptions(CLI::App& app, Options& options) {
+  app.add_flag("--best", options.listBest,
+               "List the best runs kept, each one's demo replayed again to its score, and end")
+      ->group("Best runs");
+}
+
 void addSettingsOptions(CLI::App& app, RawOptions& raw) {
   const std::string group = "Settings file";
   app.add_option("--config", raw.config, "Read the settings from FILE")
@@ -159,6 +167,7 @@ void addOptions(CLI::App& app, RawOptions& raw, Options& options) {
   addVideoOptions(app, raw);
   addWindowOptions(app, raw, options);
   addViewerOptions(app, raw, options);
+  addBestRunsOptions(app, options);
   addSettingsOptions(app, raw);
   app.set_help_flag("-h,--help", "Print this help and end")->group("Information");
   app.set_version_flag("-V,--version", std::string("vexshard ") + programVersion,
@@ -172,14 +181,18 @@ bool parseFrameNumber(const std::string& text, int& frame) {
   return error == std::errc() && end == text.data() + text.size();
 }
 
-// --write-config writes the file and ends: any option for a run would be dropped.
-std::string writeConfigProblem(const CLI::App& app) {
-  if (app.count("--write-config") == 0) return {};
-  for (const CLI::Option* option : app.parse_order()) {
-    const std::string name = option->get_name();
-    if (name != "--write-config" && name != "--config") {
-      return "--write-config cannot be used with " + name +
-             ": it writes the settings file and ends";
+// --write-config writes the file and ends, and --best lists the runs and ends: any option for a
+// run would be dropped.
+std::string endingOptionProblem(const CLI::App& app) {
+  for (auto [ending, what] : {std::pair{"--write-config", "writes the settings file"},
+                              std::pair{"--best", "lists the best runs"}}) {
+    if (app.count(ending) == 0) continue;
+    for (const CLI::Option* option : app.parse_order()) {
+      const std::string name = option->get_name();
+      if (name != ending && name != "--config") {
+        return std::string(ending) + " cannot be used with " + name + ": it " + what +
+               " and ends";
+      }
     }
   }
   return {};
@@ -200,7 +213,7 @@ std::string ignoredOptionProblem(const CLI::App& app, const Options& options) {
 
 // The checks CLI11 cannot make alone; an empty string when all is well.
 std::string checkRaw(const RawOptions& raw, const CLI::App& app, Options& options) {
-  if (std::string problem = writeConfigProblem(app); !problem.empty()) return problem;
+  if (std::string problem = endingOptionProblem(app); !problem.empty()) return problem;
   if (app.count("--clock") > 0 && !options.headless) return "--clock needs --headless";
   for (const char* viewerOption : {"--start-frame", "--pause"}) {
     if (app.count(viewerOption) > 0 && (options.headless || app.count("--replay") == 0)) {
@@ -266,6 +279,19 @@ ParsedCommandLine failure(std::string problem) {
   return ParsedCommandLine{std::nullopt, exitUsage, {}, problem};
 }
 
+constexpr std::string_view bestReplayPrefix = "best:";
+
+// "best:N", the Nth kept run, which only the window watches.
+Parsed<int> parseBestReplay(const std::string& text, bool headless) {
+  int rank = 0;
+  if (!parseFrameNumber(text.substr(bestReplayPrefix.size()), rank) || rank < 1) {
+    return refused(cli::shownValue(text) + " is not best:N with N a rank from 1 (./" +
+                   printableText(text) + " for a file of that name)");
+  }
+  if (headless) return refused("best:N needs the window: headless runs never read the best runs");
+  return rank;
+}
+
 bool parseFrameRange(const std::string& text, CaptureRequest& request) {
   const std::size_t dash = text.find('-');
   return dash != std::string::npos && parseFrameNumber(text.substr(0, dash), request.frame) &&
@@ -274,6 +300,10 @@ bool parseFrameRange(const std::string& text, CaptureRequest& request) {
 }
 
 }  // namespace
+
+bool recordHasStandardOutput(const Options& options) {
+  return options.tracePath == "-" || options.timingPath == "-";
+}
 
 std::string CaptureRequest::pathFor(int shownFrame) const {
   if (!isRange()) return path;
@@ -339,7 +369,11 @@ ParsedCommandLine parseCommandLine(int argc, const char* const* argv) {
   adopt(raw, app, options);
   if (std::string problem = outputPathsConflict(options); !problem.empty()) return failure(problem);
   if (options.writeConfig) return ParsedCommandLine{std::move(options), exitSuccess, {}, {}};
-  if (options.replayPath) {
+  if (options.replayPath && options.replayPath->starts_with(bestReplayPrefix)) {
+    const Parsed<int> rank = parseBestReplay(*options.replayPath, options.headless);
+    if (!rank) return failure("--replay: " + rank.problem());
+    options.bestReplay = *rank;
+  } else if (options.replayPath) {
     try {
       options.replay = readDemoFile(*options.replayPath);
     } catch (const DemoError& error) {

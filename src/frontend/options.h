@@ -40,6 +40,8 @@ struct Options {
   std::optional<std::string> recordPath;
   std::optional<std::string> replayPath;
   std::optional<Demo> replay;
+  std::optional<int> bestReplay;  // --replay best:N: the Nth kept run, found by the program
+  bool listBest = false;          // --best: list the kept runs and end
   double clock = 0;  // headless start reading
   std::optional<int> frameLimit;
   int fps = 60;  // 0 = unpaced
@@ -80,6 +82,10 @@ struct ParsedCommandLine {
 inline constexpr const char* programVersion = VEX_VERSION;
 
 ParsedCommandLine parseCommandLine(int argc, const char* const* argv);
+
+// A record (--trace - or --timing -) has standard output, so the farewell's result line, which
+// otherwise follows the run there, is left out.
+bool recordHasStandardOutput(const Options& options);
 
 // "WxH" as --video-size takes it: even sizes within reason.
 Parsed<std::pair<int, int>> parseVideoSize(const std::string& text);

@@ -30,9 +30,14 @@ EM_JS(int, jsReadGamepads, (double* figures, int most, int buttons, int axes), {
   return Module.vexPage.readGamepads(HEAPF64.subarray(figures >> 3, (figures >> 3) + most * perPad),
                                      buttons, axes);
 });
+EM_JS(void, jsSoundOff, (int off), { Module.vexPage.soundOff(off !== 0); });
+EM_JS(void, jsReport, (const char* line), { Module.vexPage.report(UTF8ToString(line)); });
 EM_JS(void, jsMuteChanged, (int muted), { Module.vexPage.muteChanged(muted !== 0); });
 EM_JS(void, jsFrameTiming, (int frame, int scanCode, double readMs, double shownMs), {
   Module.vexPage.frameTiming(frame, scanCode, readMs, shownMs < 0 ? null : shownMs);
+});
+EM_JS(void, jsFarewellReached, (int score, int level, int frames), {
+  Module.vexPage.farewellReached(score, level, frames);
 });
 EM_JS(void, jsFarewellHeld, (), { Module.vexPage.farewellHeld(); });
 EM_JS(void, jsRunEnded, (int status, const char* message, const char* demo,
@@ -56,6 +61,9 @@ void pushAudio(const std::int16_t* samples, int count) { jsPushAudio(samples, co
 void muteChanged(bool muted) { jsMuteChanged(muted ? 1 : 0); }
 void pausedChanged(bool paused) { jsPausedChanged(paused ? 1 : 0); }
 int changeVolume(int delta) { return jsChangeVolume(delta); }
+void soundOff(bool off) { jsSoundOff(off ? 1 : 0); }
+void report(const std::string& line) { jsReport(line.c_str()); }
+void farewellReached(int score, int level, int frames) { jsFarewellReached(score, level, frames); }
 void farewellHeld() { jsFarewellHeld(); }
 
 void frameTiming(const FrameTiming& timing) {

@@ -24,12 +24,18 @@ void pushAudio(const std::int16_t* samples, int count);
 void muteChanged(bool muted);
 // Play was paused or resumed (by the page or the pause key).
 void pausedChanged(bool paused);
+// The sound is kept silent (muted, fast-forwarding, the unseen frames) or audible.
+void soundOff(bool off);
+// One of the play control's lines (paused, a step's frame), for the console.
+void report(const std::string& line);
 // The volume key went up or down by delta percent; the volume it is now, in percent.
 int changeVolume(int delta);
 // The gamepads as navigator.getGamepads() has them now, in the standard mapping.
 std::vector<StandardPad> gamepads();
 // A frame's timing record, its times on the page's performance.now() clock in microseconds.
 void frameTiming(const FrameTiming& timing);
+// The game reached its farewell with this score and level after so many frames of play.
+void farewellReached(int score, int level, int frames);
 // The farewell is held until a key or a click (the page calls vexProceed()).
 void farewellHeld();
 // The run is over: its exit status, a one-line message for a stop, the run's demo, and the

@@ -9,18 +9,25 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "picture/notice_image.h"
 #include "picture/palette.h"
 #include "picture/window_geometry.h"
 #include "frontend/frame_schedule.h"
+#include "best/ranking.h"
+#include "best/run_proof.h"
 #include "frontend/demo.h"
 #include "frontend/game_run.h"
 #include "frontend/replay_timing.h"
+#include "frontend/play/play_commands.h"
+#include "frontend/play/play_control.h"
+#include "frontend/play/rushable_services.h"
 #include "frontend/whole_file.h"
 #include "input/binding_names.h"
 #include "input/port_listener.h"
@@ -68,52 +75,26 @@ void yieldFor(double seconds) {
   }
 }
 
-// What the page sent since the run last looked; taken at the points where the window host
-// pumps its events.
+// What the page sent since the run last looked; taken where the window host pumps its events.
 struct PageInput {
-  std::vector<std::uint8_t> keyBytes;
-  bool muteToggled = false;
+  std::vector<std::vector<std::uint8_t>> gameKeys;  // one key event's bytes each
+  std::vector<std::pair<Action, bool>> commands;    // the play control's, as in the window
+  std::optional<bool> paused;  // the page's button or a hidden page: pause or resume
   bool proceed = false;
-  bool paused = false;  // play holds between frames until the page or the pause key lets go
 };
 PageInput pageInput;
-constexpr int volumeStep = 10;  // as the window's
 
-// A brief notice over the picture (the volume), as the window shows one, fading at its end.
-struct Notice {
-  static constexpr double seconds = 2.0;  // as the window's
-  static constexpr double fadeSeconds = 0.5;
-  std::string text;
-  double until = 0;
-  // 0 to 1; 0 once it is over.
-  double opacity(double now) const {
-    return text.empty() ? 0.0 : std::clamp((until - now) / fadeSeconds, 0.0, 1.0);
-  }
-};
-Notice notice;
-
-void setPaused(bool paused) {
-  if (paused == pageInput.paused) return;
-  pageInput.paused = paused;
-  page::pausedChanged(paused);
-}
 // The page's keys go through the bindings, as the window's do, so the game hears only bound
 // keys; the page's own actions are bound there too, for the page to take up.
 class PageKeys : public PortListener {
  public:
   void gameKeyBytes(std::span<const std::uint8_t> bytes) override {
-    pageInput.keyBytes.insert(pageInput.keyBytes.end(), bytes.begin(), bytes.end());
+    pageInput.gameKeys.emplace_back(bytes.begin(), bytes.end());
   }
-  // The port's actions are the page's to take up, as the window's play control takes them.
+  // The actions go to the play control, as in the window.
   void portAction(Action action, bool pressed) override {
-    if (!pressed) return;
-    if (action == Action::pause) setPaused(!pageInput.paused);
-    if (action == Action::mute) pageInput.muteToggled = true;
-    // The listener's volume is the page's audio path's, kept by the page.
-    if (action == Action::volumeDown) showVolume(page::changeVolume(-volumeStep));
-    if (action == Action::volumeUp) showVolume(page::changeVolume(volumeStep));
+    pageInput.commands.emplace_back(action, pressed);
   }
-
   void key(std::string_view webCode, bool pressed, KeyModifiers modifiers) {
     const Set1Key* key = findSet1KeyByWebCode(webCode);
     if (key == nullptr) return;
@@ -140,9 +121,6 @@ class PageKeys : public PortListener {
   void readPads(const std::vector<StandardPad>& pads) { pads_.read(pads, router_, *this); }
 
  private:
-  static void showVolume(int volume) {
-    notice = {"volume " + std::to_string(volume), wallSeconds() + Notice::seconds};
-  }
   void restartRouter() {
     router_.releaseAll(*this);
     router_ = InputRouter(bindings_);
@@ -179,20 +157,15 @@ class Screen {
   Screen(const Screen&) = delete;
   Screen& operator=(const Screen&) = delete;
 
-  void show() {
+  // With the notice over the picture (empty: none), as the window draws it.
+  void show(const std::string& notice) {
     lastShown_ = wallSeconds();
     const Size pageSize{display_.width(), display_.height()};
     const auto colours = paletteOf<16>(display_, opaqueAbgr);
     const std::span<const std::uint8_t> pixels = display_.visiblePixels();
     rgba_.resize(pixels.size());
     for (std::size_t i = 0; i < pixels.size(); ++i) rgba_[i] = colours[pixels[i] & 15u];
-    // A fresh notice shows over the lasting one, as in the window.
-    const double fresh = notice.opacity(lastShown_);
-    if (fresh > 0) {
-      drawNotice(pageSize, notice.text, fresh);
-    } else if (pageInput.paused) {
-      drawNotice(pageSize, "PAUSED", 1.0);
-    }
+    if (!notice.empty()) drawNotice(pageSize, notice);
     const Size output = page::outputSize();
     const PixelRect target = fourByThree(output.w, output.h);
     const Size factors = sharpFactors(pageSize, {target.w, target.h});
@@ -200,13 +173,13 @@ class Screen {
                   {pageSize.w * factors.w, pageSize.h * factors.h}, target);
   }
 
-  void showIfDue() {
-    if (!page::hidden() && wallSeconds() - lastShown_ >= 1.0 / 60) show();
+  void showIfDue(const std::string& notice) {
+    if (!page::hidden() && wallSeconds() - lastShown_ >= 1.0 / 60) show(notice);
   }
 
  private:
   // At the page's lower left in its own pixels, as the window draws it over its picture.
-  void drawNotice(Size pageSize, std::string_view text, double opacity) {
+  void drawNotice(Size pageSize, std::string_view text) {
     constexpr int border = 2;
     const NoticeImage image = noticeImage(fitNotice(text, (pageSize.w - 2 * border) / 8));
     const int top = pageSize.h - image.height - border;
@@ -215,14 +188,14 @@ class Screen {
         if (top + y < 0) continue;
         const std::uint32_t argb = image.pixels[static_cast<std::size_t>(y * image.width + x)];
         std::uint32_t& pixel = rgba_[static_cast<std::size_t>((top + y) * pageSize.w + border + x)];
-        pixel = blendAbgr(pixel, argb, opacity);
+        pixel = blendAbgr(pixel, argb);
       }
     }
   }
 
   // An ARGB notice pixel over an opaque ABGR one.
-  static std::uint32_t blendAbgr(std::uint32_t under, std::uint32_t argb, double opacity) {
-    const auto alpha = static_cast<std::uint32_t>((argb >> 24) * opacity);
+  static std::uint32_t blendAbgr(std::uint32_t under, std::uint32_t argb) {
+    const std::uint32_t alpha = argb >> 24;
     const auto mix = [alpha](std::uint32_t below, std::uint32_t above) {
       return (above * alpha + below * (255 - alpha)) / 255;
     };
@@ -251,89 +224,211 @@ class PageReporter : public ErrorStreamReporter {
 
 // The run as the page sees it: the game on the given clock and speaker, with the page's screen.
 struct Run {
-  Run(RunSettings settings, ClockService& clock, std::unique_ptr<SoundSystem> speaker,
-      bool muted, Reporter& reporter)
-      : sound(std::move(speaker)),
-        game(std::move(settings), clock, sound->speaker(), reporter),
+  Run(RunSettings settings, ClockService& clock, SoundSystem& sound, SoundService& speaker,
+      Reporter& reporter)
+      : sound(sound),
+        game(std::move(settings), clock, speaker, reporter),
         runHost(game.host),
         screen(game.display) {
-    sound->setMuted(muted);
     runningHost = &runHost;
   }
   ~Run() { runningHost = nullptr; }
   Run(const Run&) = delete;
   Run& operator=(const Run&) = delete;
 
-  // Hands the page's keys to the host and applies its mute button.
-  void takePageInput() {
-    if (!pageInput.keyBytes.empty()) {
-      runHost.keyBytes(pageInput.keyBytes);
-      pageInput.keyBytes.clear();
-    }
-    if (pageInput.muteToggled) {
-      pageInput.muteToggled = false;
-      sound->setMuted(!sound->muted());
-      page::muteChanged(sound->muted());
-    }
-  }
+  SoundSystem& sound;
+  GameRun game;
+  RunHost& runHost;
+  Screen screen;
+};
 
-  // The pads as they are now, once a frame of paced play (and while paused): unpaced runs
-  // (fps=0) are for replays and checks, which read no pads.
-  static void readGamepads() { pageKeys.readPads(page::gamepads()); }
+// The page's run as the play control drives it between frames, as the window's host does: the
+// page's keys and commands are taken where the window pumps its events, and the page answers
+// at least every longestBusySeconds however fast frames run.
+class PageHost : public PlayHost {
+ public:
+  PageHost(Run& run, bool replaying) : run_(run), replaying_(replaying) {}
+  void attach(PlayControl& control) { control_ = &control; }
+
+  void pumpEvents() override {
+    takePageInput();
+    if (wallSeconds() - lastYield_ >= longestBusySeconds) yieldNow(0);
+  }
+  void waitAMoment() override {
+    yieldNow(1.0 / 60);
+    restartLater();
+  }
+  void setSoundMuted(bool muted) override {
+    run_.sound.setMuted(muted);
+    page::soundOff(muted);
+  }
+  void setSoundHeld(bool held) override {
+    if (held) run_.sound.catchUp();
+    run_.sound.setHeld(held);
+  }
+  void setVolume(int) override {}  // the listener's volume is the page's audio path's
+  void setRushed(bool) override {}
+  double nowSeconds() override { return wallSeconds(); }
+  void report(const std::string& line) override { page::report(line); }
+
+  void takePageInput() {
+    PlayControl& control = *control_;
+    for (const auto& bytes : std::exchange(pageInput.gameKeys, {})) {
+      sendGameKey(run_.runHost, control, replaying_, bytes);
+    }
+    for (const auto& [action, pressed] : std::exchange(pageInput.commands, {})) {
+      if (action == Action::volumeDown || action == Action::volumeUp) {
+        if (pressed) changeVolume(control, action == Action::volumeUp ? 1 : -1);
+      } else if (action != Action::mute) {
+        applyCommand(control, action, pressed);
+      } else if (pressed) {
+        control.toggleMute();
+      }
+    }
+    if (pageInput.paused && *pageInput.paused != control.paused()) control.togglePause();
+    pageInput.paused.reset();
+    tellPage();
+  }
 
   // The game to its end and its outputs; then the farewell stays until a key or a click, as the
   // window keeps it, while the end tune plays on.
   RunResult play(bool holdsFarewell) {
-    const RunEnd end = game.play(*sound);
-    const int status = game.finish(end);  // the trace up to the stop
+    const RunEnd end = run_.game.play(run_.sound);
+    const int status = run_.game.finish(end);  // the trace up to the stop
     if (end.stop) return {status, {}};
-    sound->catchUp();
+    if (end.farewellShown) {
+      const GameState& state = run_.game.game.state;
+      page::farewellReached(state.score, state.level, run_.runHost.framesRun());
+    }
+    run_.sound.catchUp();
     if (holdsFarewell) holdFarewell();
-    sound->stopAll();
-    screen.show();
-    return {status, formatDemo(runHost.recordedDemo())};
+    run_.sound.stopAll();
+    run_.screen.show({});
+    return {status, formatDemo(run_.runHost.recordedDemo())};
   }
 
-  // Between frames while paused: no frame runs and the speaker holds, the picture (with its
-  // notice) is kept shown and the page's keys are taken, so the pause key lets go.
-  bool holdWhilePaused() {
-    if (!pageInput.paused) return false;
-    sound->catchUp();
-    sound->setHeld(true);
-    screen.show();
-    while (pageInput.paused) {
-      yieldFor(1.0 / 60);
-      readGamepads();  // a button bound to pause lets go too
-      takePageInput();
-      screen.showIfDue();
-    }
-    sound->setHeld(false);
-    screen.show();
-    return true;
+ protected:
+  void yieldNow(double seconds) {
+    yieldFor(seconds);
+    lastYield_ = wallSeconds();
+  }
+  void restartLater() { restartDue_ = true; }
+  // True once after a wait while paused (or a rush): the frames' grid starts afresh.
+  bool takeRestart() { return std::exchange(restartDue_, false); }
+
+  Run& run_;
+  double lastYield_ = wallSeconds();
+
+ private:
+  // The listener's volume is the page's audio path's, kept by the page; the notice is the
+  // control's, as in the window.
+  static void changeVolume(PlayControl& control, int direction) {
+    const int volume = page::changeVolume(direction * PlayControl::volumeStep);
+    control.notify("volume " + std::to_string(volume));
   }
 
   void holdFarewell() {
     pageInput.proceed = false;
     page::farewellHeld();
-    screen.show();
+    run_.screen.show(control_->noticeText());
     while (!pageInput.proceed) {
       takePageInput();
-      sound->catchUp();
-      yieldFor(1.0 / 60);
-      screen.showIfDue();
+      run_.sound.catchUp();
+      yieldNow(1.0 / 60);
+      run_.screen.showIfDue(control_->noticeText());
     }
   }
 
-  std::unique_ptr<SoundSystem> sound;
-  GameRun game;
-  RunHost& runHost;
-  Screen screen;
+  // The page's buttons follow the control.
+  void tellPage() {
+    if (control_->paused() != pausedShown_) page::pausedChanged(pausedShown_ = control_->paused());
+    if (control_->muted() != mutedShown_) page::muteChanged(mutedShown_ = control_->muted());
+  }
+
+  bool replaying_;
+  PlayControl* control_ = nullptr;
+  bool restartDue_ = false;
+  bool pausedShown_ = false;
+  bool mutedShown_ = false;
+};
+
+// Real time: each frame is drawn and then waits for its moment on a fixed grid; fast-forward
+// and the unseen frames rush the game's clock and speaker, as in the window.
+class LiveHost : public PageHost {
+ public:
+  struct Rushables {
+    RushableClock& clock;
+    RushableSound& sound;
+  };
+
+  LiveHost(Run& run, bool replaying, ClockService& realClock, Rushables rushables, int fps)
+      : PageHost(run, replaying),
+        realClock_(realClock),
+        rushables_(rushables),
+        schedule_(1.0 / fps) {}
+
+  // The pads as they are now, before the next frame reads its keys, and while paused: unpaced
+  // runs (fps=0) are for replays and checks, which read no pads.
+  void pumpEvents() override {
+    pageKeys.readPads(page::gamepads());
+    PageHost::pumpEvents();
+  }
+  // Each frame's picture, unless the page is hidden; fast-forwarding runs frames as fast as
+  // they are drawn, as in the window.
+  void present(const std::string& notice) override {
+    if (page::hidden()) return;
+    run_.screen.show(notice);
+    run_.runHost.frameShown();
+  }
+  // Frames missed while paused, hidden or rushing are not run back to back.
+  void pace() override {
+    if (takeRestart() || page::hidden()) schedule_.restart();
+    const double wait = schedule_.waitAfterFrame(realClock_.monotonicSeconds());
+    // Behind, the next frame runs at once, but the page still answers.
+    if (wait > 0 || wallSeconds() - lastYield_ >= longestBusySeconds) yieldNow(wait);
+  }
+  void setRushed(bool rushed) override {
+    rushables_.clock.setRushing(rushed);
+    rushables_.sound.setRushing(rushed);
+    restartLater();
+  }
+
+ private:
+  ClockService& realClock_;
+  Rushables rushables_;
+  FrameSchedule schedule_;
+};
+
+// Virtual time, unpaced: the picture at most once a display refresh.
+class VirtualHost : public PageHost {
+ public:
+  using PageHost::PageHost;
+  void present(const std::string& notice) override { run_.screen.showIfDue(notice); }
+  void pace() override {}
 };
 
 RunSettings settingsFor(const Options& options) {
   RunSettings settings = runSettings(options);
   settings.keepsDemo = true;  // for the page's download
   return settings;
+}
+
+// The frame a replay's play ends after, when it is known before play.
+std::optional<int> lastFrame(const Options& options) {
+  std::optional<int> last = options.frameLimit;
+  if (options.replay && options.replay->endFrame) {
+    last = std::min(last.value_or(*options.replay->endFrame), *options.replay->endFrame);
+  }
+  return last;
+}
+
+PlayControl::Setup playSetup(const Options& options) {
+  PlayControl::Setup setup;
+  setup.replay = options.replay.has_value();
+  setup.startFrame = options.startFrame;
+  setup.lastFrame = lastFrame(options);
+  setup.muted = options.mute;
+  return setup;
 }
 
 // performance.now(), the clock of the page's key events, in microseconds.
@@ -344,36 +439,25 @@ std::int64_t pageMicroseconds() {
 
 RunResult runLive(const Options& options, bool holdsFarewell, PageReporter& reporter) {
   WebClock clock;
-  Run run(settingsFor(options), clock, makeWebSound(clock), options.mute, reporter);
+  const std::unique_ptr<SoundSystem> sound = makeWebSound(clock);
+  RushableClock gameClock(clock);
+  RushableSound speaker(sound->speaker(), [&sound] { sound->stopAll(); });
+  Run run(settingsFor(options), gameClock, *sound, speaker, reporter);
   run.runHost.keepTiming(pageMicroseconds,
                          [](const FrameTiming& timing) { page::frameTiming(timing); });
+  LiveHost host(run, options.replay.has_value(), clock, {gameClock, speaker}, options.fps);
+  PlayControl control(playSetup(options), host);
+  host.attach(control);
+  // The game's waits keep the page's keys taken and its picture shown, as the window's do.
   clock.setHook([&] {
-    run.takePageInput();
-    run.screen.showIfDue();
+    host.takePageInput();
+    if (control.showing()) run.screen.showIfDue(control.noticeText());
   });
-  FrameSchedule schedule(1.0 / options.fps);
-  double lastYield = wallSeconds();
   run.runHost.setBetweenFrames([&] {
-    run.takePageInput();
-    run.sound->catchUp();
-    // Frames missed while paused or hidden are not run back to back: the grid starts afresh.
-    if (run.holdWhilePaused() || page::hidden()) schedule.restart();
-    const double wait = schedule.waitAfterFrame(clock.monotonicSeconds());
-    if (wait > 0 && !page::hidden()) {
-      run.screen.show();
-      run.runHost.frameShown();
-    }
-    if (wait <= 0 && wallSeconds() - lastYield < longestBusySeconds) {
-      run.readGamepads();
-      run.takePageInput();
-      return;  // behind: the next frame runs at once
-    }
-    yieldFor(wait);
-    lastYield = wallSeconds();
-    run.readGamepads();
-    run.takePageInput();  // keys pressed during the wait: the next frame reads them
+    sound->catchUp();
+    control.betweenFrames(run.runHost.framesRun(), run.runHost.playOver());
   });
-  const RunResult result = run.play(holdsFarewell);
+  const RunResult result = host.play(holdsFarewell);
   clock.setHook({});
   return result;
 }
@@ -385,26 +469,25 @@ double localClockReading() {
 
 RunResult runVirtual(const Options& options, bool holdsFarewell, PageReporter& reporter) {
   VirtualClock clock(options.replay ? demoStartClock(*options.replay) : localClockReading());
-  Run run(settingsFor(options), clock, makeVirtualSound(clock, nullptr), options.mute, reporter);
-  double lastYield = wallSeconds();
+  const std::unique_ptr<SoundSystem> sound = makeVirtualSound(clock, nullptr);
+  Run run(settingsFor(options), clock, *sound, sound->speaker(), reporter);
+  VirtualHost host(run, options.replay.has_value());
+  PlayControl control(playSetup(options), host);
+  host.attach(control);
   run.runHost.setBetweenFrames([&] {
     clock.advance(virtualFrameSeconds);
-    run.sound->catchUp();
-    run.takePageInput();
-    run.holdWhilePaused();
-    if (wallSeconds() - lastYield < longestBusySeconds) return;
-    if (!page::hidden()) run.screen.show();
-    yieldFor(0);
-    lastYield = wallSeconds();
+    sound->catchUp();
+    control.betweenFrames(run.runHost.framesRun(), run.runHost.playOver());
   });
-  return run.play(holdsFarewell);
+  return host.play(holdsFarewell);
 }
 
 struct RunRequest {
   std::optional<std::string_view> demoBytes;  // none: play with the page's keys
   std::string demoName;
   int frameLimit;  // below 0: none
-  int fps;               // 0: virtual time, unpaced
+  int startFrame;  // a replay: shown from this frame on (below 1: from the start)
+  int fps;         // 0: virtual time, unpaced
   bool trace;
   bool muted;
   bool holdsFarewell;
@@ -414,6 +497,7 @@ Options optionsFor(const RunRequest& request) {
   Options options;
   if (request.demoBytes) options.replay = parseDemoBytes(*request.demoBytes, request.demoName);
   if (request.frameLimit >= 0) options.frameLimit = request.frameLimit;
+  if (options.replay && request.startFrame >= 1) options.startFrame = request.startFrame;
   options.fps = request.fps;
   if (request.trace) options.tracePath = tracePath;
   options.mute = request.muted;
@@ -422,7 +506,6 @@ Options optionsFor(const RunRequest& request) {
 
 int run(const RunRequest& request) {
   pageInput = {};
-  notice = {};
   std::string message;
   std::string demo;
   int status = exitSuccess;
@@ -458,11 +541,12 @@ extern "C" {
 // One program start. Resolves (through Asyncify) when the program ends. The demo is demoSize
 // bytes (below 0: none, play with the page's keys), named demoName in its messages.
 EMSCRIPTEN_KEEPALIVE int vexRun(const char* demoBytes, int demoSize, const char* demoName,
-                                int frameLimit, int fps, int trace, int muted, int holdsFarewell) {
+                                int frameLimit, int startFrame, int fps, int trace, int muted,
+                                int holdsFarewell) {
   std::optional<std::string_view> demo;
   if (demoSize >= 0) demo = std::string_view(demoBytes, static_cast<std::size_t>(demoSize));
-  return vex::run({demo, vex::printableText(demoName), frameLimit, fps, trace != 0, muted != 0,
-                   holdsFarewell != 0});
+  return vex::run({demo, vex::printableText(demoName), frameLimit, startFrame, fps, trace != 0,
+                   muted != 0, holdsFarewell != 0});
 }
 
 // The native reader's verdict on a demo's bytes: empty when it would replay, else its one-line
@@ -478,6 +562,34 @@ EMSCRIPTEN_KEEPALIVE const char* vexDemoVerdict(const char* demoBytes, int demoS
     verdict = error.what();
   }
   return verdict.c_str();
+}
+
+// A demo's proof, as a kept run needs one: "SCORE LEVEL FRAMES" when its replay, unpaced and
+// undrawn, reaches the farewell; else "!" and why not.
+EMSCRIPTEN_KEEPALIVE const char* vexProveRun(const char* demoBytes, int demoSize) {
+  static std::string proof;
+  const vex::Parsed<vex::ProvenRun> run =
+      vex::checkRun(std::string_view(demoBytes, static_cast<std::size_t>(demoSize)));
+  proof = run ? std::to_string(run->score) + " " + std::to_string(run->level) + " " +
+                    std::to_string(run->frames)
+              : "!" + run.problem();
+  return proof.c_str();
+}
+
+// The best runs' order, as the window keeps it: runs one a line, "SCORE LEVEL FRAMES DATE NAME";
+// the names of the ten best, in rank order, one a line.
+EMSCRIPTEN_KEEPALIVE const char* vexRankRuns(const char* runsText) {
+  static std::string order;
+  std::vector<vex::BestRun> runs;
+  std::istringstream lines(runsText);
+  vex::BestRun run;
+  while (lines >> run.score >> run.level >> run.frames >> run.date >> run.demoFile) {
+    runs.push_back(run);
+  }
+  vex::rankRuns(runs);
+  order.clear();
+  for (const vex::BestRun& kept : runs) order += kept.demoFile + "\n";
+  return order.c_str();
 }
 
 // The most bytes a demo may hold; the page hands over at most one more, so a larger file gets
@@ -530,9 +642,11 @@ EMSCRIPTEN_KEEPALIVE const char* vexPadName(int index, int axis, int direction) 
 }
 
 // The page pauses (its button, a hidden page) or resumes play.
-EMSCRIPTEN_KEEPALIVE void vexSetPaused(int paused) { vex::setPaused(paused != 0); }
+EMSCRIPTEN_KEEPALIVE void vexSetPaused(int paused) { vex::pageInput.paused = paused != 0; }
 
-EMSCRIPTEN_KEEPALIVE void vexToggleMute() { vex::pageInput.muteToggled = true; }
+EMSCRIPTEN_KEEPALIVE void vexToggleMute() {
+  vex::pageInput.commands.emplace_back(vex::Action::mute, true);
+}
 
 // A key or a click while the farewell is held.
 EMSCRIPTEN_KEEPALIVE void vexProceed() { vex::pageInput.proceed = true; }

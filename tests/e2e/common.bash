@@ -8,8 +8,8 @@ data=$(cd "$e2e/../data" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
-# The settings a developer keeps for playing stay out of the tests.
-export XDG_CONFIG_HOME=$work/config
+# The settings and best runs a developer keeps for playing stay out of the tests.
+export XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/share
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# A headless replay of the short demo: its frame count, final state, screenshots, farewell text
-# and sound file.
+# A headless replay of the short demo: its frame count, final state, screenshots, farewell text,
+# result line and sound file.
 # shellcheck source=common.bash
 source "$(dirname "$0")/common.bash"
 
@@ -8,7 +8,9 @@ timeout 120 "$vexshard" --headless --replay "$data/demos/short.demo" --trace tra
   --screenshot 70:frame70.png --screenshot title:title.png --screenshot farewell:farewell.png \
   --text-dump farewell:farewell.txt --text-dump title:title.txt --audio-out run.wav \
   > stdout.txt 2> stderr.txt || fail "exit status $? ($(cat stderr.txt))"
-[ ! -s stdout.txt ] || fail "unexpected output: $(cat stdout.txt)"
+# Standard output holds the farewell's result line alone, so the replay checks a demo's claim.
+[ "$(cat stdout.txt)" = "You ended at level 1 with a score of 100" ] \
+  || fail "unexpected output: $(cat stdout.txt)"
 
 # Frames 0 (as play begins) to 80, where the demo's Esc is read.
 [ "$(wc -l < trace.jsonl)" -eq 81 ] || fail "trace has $(wc -l < trace.jsonl) lines, not 81"

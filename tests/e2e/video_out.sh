@@ -20,7 +20,8 @@ check_video() {
   local file=$1 vcodec=$2 acodec=$3
   timeout 300 "$vexshard" --headless --replay "$demo" --video-out "$file" > out.txt 2> err.txt \
     || fail "$file: exit status $? ($(cat err.txt))"
-  [ ! -s out.txt ] && [ ! -s err.txt ] || fail "$file: unexpected output: $(cat out.txt err.txt)"
+  [ "$(cat out.txt)" = "You ended at level 1 with a score of 100" ] && [ ! -s err.txt ] \
+    || fail "$file: unexpected output: $(cat out.txt err.txt)"
   [ "$(probe "$file" v codec_name)" = "$vcodec" ] || fail "$file: video is $(probe "$file" v codec_name)"
   [ "$(probe "$file" a codec_name)" = "$acodec" ] || fail "$file: sound is $(probe "$file" a codec_name)"
   [ "$(probe "$file" v width,height | paste -sd x)" = 960x720 ] || fail "$file: size"

@@ -124,6 +124,17 @@ TEST(Options, VideoDefaultsTo960x720) {
   EXPECT_FALSE(parsed.options->screenshotScale);
 }
 
+TEST(Options, BestRunsAreListedOrWatchedByRank) {
+  const ParsedCommandLine listed = parse({"--best", "--config", "c.toml"});
+  ASSERT_TRUE(listed.options) << listed.error;
+  EXPECT_TRUE(listed.options->listBest);
+  const ParsedCommandLine watched = parse({"--replay", "best:3", "--pause"});
+  ASSERT_TRUE(watched.options) << watched.error;
+  EXPECT_EQ(watched.options->bestReplay, 3);
+  EXPECT_FALSE(watched.options->replay);  // the program finds the kept run's demo
+  EXPECT_FALSE(parse({}).options->listBest);
+}
+
 TEST(Options, ReplayReadsTheDemoAtOnce) {
   const std::string path = VEX_TEST_DATA_DIR "/demos/short.demo";
   const ParsedCommandLine parsed = parse({"--headless", "--replay", path});
@@ -239,6 +250,16 @@ TEST(Options, BadCommandLinesEndWithTwoAndOneLine) {
       {{"--write-config", "--mute"}, "--write-config cannot be used with --mute"},
       {{"--write-config", "--replay", VEX_TEST_DATA_DIR "/demos/short.demo"},
        "--write-config cannot be used with --replay"},
+      {{"--best", "--record", "r.demo"},
+       "--best cannot be used with --record: it lists the best runs and ends"},
+      {{"--headless", "--best"}, "--best cannot be used with --headless"},
+      {{"--best", "--replay", "best:1"}, "--best cannot be used with --replay"},
+      // A kept run by its rank, watched in the window only.
+      {{"--replay", "best:0"}, "--replay: \"best:0\" is not best:N with N a rank from 1"},
+      {{"--replay", "best:x"}, "(./best:x for a file of that name)"},
+      {{"--replay", "best:"}, "is not best:N"},
+      {{"--replay", "best:1", "--headless"},
+       "--replay: best:N needs the window: headless runs never read the best runs"},
       // Output paths that are probably a missing value, or one file twice.
       {{"--trace", "--mute"}, "--trace: \"--mute\" looks like an option"},
       {{"--screenshot", "5:-x.png"}, "--screenshot: \"-x.png\" looks like an option"},

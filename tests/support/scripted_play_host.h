@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "frontend/program/play_control.h"
+#include "frontend/play/play_control.h"
 
 namespace vex::testing {
 

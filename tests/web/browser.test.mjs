@@ -579,12 +579,14 @@ test('a shared run\'s link replays to the native trace, byte for byte', async ()
   await watcher.close();
 });
 
+// Text packed in a page as a shared link packs its demo: deflate-raw, then base64url.
+const packedText = async (page, text) => page.evaluate(async (t) => {
+  const stream = new Blob([t]).stream().pipeThrough(new CompressionStream('deflate-raw'));
+  const bytes = new Uint8Array(await new Response(stream).arrayBuffer());
+  return btoa(String.fromCharCode(...bytes)).replace(/\+/g, '-').replace(/\//g, '_').replace(/=+$/, '');
+}, text);
+
 test('a link whose run does not decode says so on the card', async () => {
-  const packedText = async (page, text) => page.evaluate(async (t) => {
-    const stream = new Blob([t]).stream().pipeThrough(new CompressionStream('deflate-raw'));
-    const bytes = new Uint8Array(await new Response(stream).arrayBuffer());
-    return btoa(String.fromCharCode(...bytes)).replace(/\+/g, '-').replace(/\//g, '_').replace(/=+$/, '');
-  }, text);
   const helper = await openPage();
   const cases = [
     ['nonsense', /not a link this page makes/],
@@ -1131,4 +1133,300 @@ test('the panel works from the keyboard alone, and Tab stays inside it', async (
   assert.equal(await page.$eval('#panel', (e) => e.hidden), true, 'Esc closes it');
   assert.equal(await state(page), 'card');
   await closeClean(page);
+});
+
+// A trace without its clock readings, which real time makes differ from run to run.
+const withoutClock = (trace) => trace.replace(/"clock":[^,]*,/g, '');
+
+// The native headless trace of a demo in the work folder, up to a frame if given.
+function nativeTrace(demoName, frames) {
+  const tracePath = path.join(work, demoName + '.native.trace');
+  const limit = frames === undefined ? [] : ['--frames', String(frames)];
+  execFileSync(nativeVexshard, ['--headless', '--replay', path.join(work, demoName), ...limit,
+    '--trace', tracePath]);
+  return fs.readFileSync(tracePath, 'utf8');
+}
+
+test('in a replay, P pauses, Right steps one frame, Tab fast-forwards silently, Esc ends it', async () => {
+  fs.copyFileSync(path.join(dataDir, 'demos', 'spin.demo'), path.join(work, 'viewer.demo'));
+  const page = await openPage('?replay=demos/viewer.demo&trace=1&autostart=1');
+  const lines = [];
+  page.on('console', (message) => lines.push(message.text()));
+  await waitFor(page, () => window.vexshard.state === 'running' && window.vexshard.framesRun() > 10,
+    'the replay playing');
+  await page.keyboard.press('KeyP', { delay: 50 });
+  await waitFor(page, () => window.vexshard.paused, 'paused by P');
+  await sleep(100);
+  const held = await framesRun(page);
+  for (const step of [1, 2]) {
+    await page.keyboard.press('ArrowRight', { delay: 50 });
+    await waitFor(page, `window.vexshard.framesRun() === ${held + step}`, `step ${step}`);
+  }
+  await sleep(300);
+  assert.equal(await framesRun(page), held + 2, 'one frame a step, no more');
+  assert.ok(await noticeInk(page) > 20, 'the notice is drawn');
+  await page.keyboard.press('KeyP', { delay: 50 });
+  await waitFor(page, () => !window.vexshard.paused, 'resumed');
+  assert.equal(await page.evaluate(() => window.vexshard.silent), false);
+  await page.keyboard.down('Tab');
+  await waitFor(page, () => window.vexshard.silent, 'the sound off while fast-forwarding');
+  const rushedFrom = await framesRun(page);
+  await sleep(500);
+  const rushed = (await framesRun(page)) - rushedFrom;
+  console.log(`fast-forward: ${rushed} frames in 0.5 s`);
+  assert.ok(rushed > 40, `${rushed} frames in half a second of fast-forward, not above 60 a second`);
+  assert.equal(await page.evaluate(() => document.activeElement === document.body), true,
+    'Tab left the focus where it was');
+  await page.keyboard.up('Tab');
+  await waitFor(page, () => !window.vexshard.silent, 'the sound back after fast-forward');
+  assert.ok(lines.some((line) => /^vexshard: fast-forwarded to frame \d+$/.test(line)), lines.join('\n'));
+  assert.equal(await page.$eval('#mute', (e) => e.textContent), 'Mute', 'not left muted');
+  await page.keyboard.press('Escape', { delay: 100 });
+  const result = await page.evaluate(() => window.vexshard.finished);
+  assert.equal(result.status, 0, result.message);
+  const frames = result.trace.split('\n').length - 2; // a line a frame from frame 0, and the last newline
+  assert.ok(frames > held + 2 + rushed && frames < 21580, `Esc ended the replay at frame ${frames}`);
+
+  assert.ok(withoutClock(result.trace) === withoutClock(nativeTrace('viewer.demo', frames)),
+    'the viewed replay\'s states are the native ones');
+  assert.deepEqual(page.problems, []);
+  await page.close();
+});
+
+test('Esc ends a loaded demo\'s replay at its farewell', async () => {
+  const page = await openPage();
+  await waitFor(page, () => window.vexshard.state === 'card', 'the start card');
+  await (await page.$('#load-file')).uploadFile(path.join(dataDir, 'demos', 'spin.demo'));
+  await waitFor(page, () => /watch the demo spin\.demo/.test(document.getElementById('card-text').textContent),
+    'the demo offered');
+  await page.click('#card');
+  await waitFor(page, () => window.vexshard.framesRun() > 30, 'the replay playing');
+  await page.keyboard.press('Escape', { delay: 100 });
+  await waitFor(page, () => window.vexshard.state === 'farewell', 'the farewell');
+  assert.match(await screenText(page), /You ended at level\s+\d+\s+with a score of\s+\d+/);
+  assert.ok(await framesRun(page) < 21580, 'the replay ended early');
+  const finished = page.evaluate(() => window.vexshard.finished.then((r) => r.status));
+  await page.keyboard.press('KeyA', { delay: 50 });
+  assert.equal(await finished, 0);
+  assert.deepEqual(page.problems, []);
+  await page.close();
+});
+
+test('start=N runs a replay unseen up to frame N, to the native trace; bad values are refused', async () => {
+  fs.writeFileSync(path.join(work, 'start.demo'),
+    execFileSync('python3', [path.join(dataDir, '..', 'model', 'random_demo.py'), '7', '3000']));
+  const expected = nativeTrace('start.demo');
+  // From within the demo and from beyond its end, where the last frame is shown, as natively.
+  for (const start of [300, 99999]) {
+    const { result, problems } =
+      await replayResult(`?replay=demos/start.demo&fps=0&trace=1&autostart=1&start=${start}`);
+    assert.equal(result.status, 0, result.message);
+    assert.ok(result.trace === expected, `start=${start}: the trace differs`);
+    assert.deepEqual(problems, []);
+  }
+  // Paced, nothing is shown before frame N.
+  fs.copyFileSync(path.join(dataDir, 'demos', 'spin.demo'), path.join(work, 'start-spin.demo'));
+  const page = await openPage('?replay=demos/start-spin.demo&autostart=1&start=3000');
+  assert.equal(await page.evaluate(() => window.vexshard.startFrame), 3000);
+  await waitFor(page, () => window.vexshard.picture !== null, 'the first picture');
+  assert.ok(await framesRun(page) >= 3000, 'the first picture is of frame 3000 or later');
+  assert.equal(await page.evaluate(() => window.vexshard.silent), false, 'the sound back');
+  await page.close();
+  for (const value of ['0', '-1', '1.5', 'x', '2147483648', '']) {
+    const { result } = await replayResult(`?replay=demos/start.demo&fps=0&autostart=1&start=${value}`);
+    assert.equal(result.status, 2, value);
+    assert.equal(result.message, 'bad value for start: expected a whole number from 1 to 2147483647, not ' +
+      JSON.stringify(value));
+  }
+});
+
+test('an unfocused page pauses with "pause when hidden" on, and plays on with it off', async () => {
+  for (const pauses of [true, false]) {
+    const page = await openPage();
+    await waitFor(page, () => window.vexshard.state === 'card', 'the start card');
+    if (!pauses) await page.click('#pause-hidden');
+    await page.click('#card');
+    await waitForPlay(page);
+    await page.evaluate(() => window.dispatchEvent(new Event('blur')));
+    if (pauses) await waitFor(page, () => window.vexshard.paused, 'paused on blur');
+    await sleep(100);
+    const before = await framesRun(page);
+    await sleep(400);
+    assert.equal(await page.evaluate(() => window.vexshard.paused), pauses, `pauses: ${pauses}`);
+    assert.equal((await framesRun(page)) > before, !pauses, `frames ran: ${!pauses}`);
+    await page.evaluate(() => localStorage.clear());
+    assert.deepEqual(page.problems, []);
+    await page.close();
+  }
+});
+
+test('an unpaced run (fps=0) is not paused by a hidden or unfocused page', async () => {
+  fs.copyFileSync(path.join(dataDir, 'demos', 'spin.demo'), path.join(work, 'unpaced.demo'));
+  const page = await openPage('?replay=demos/unpaced.demo&fps=0&autostart=1');
+  await waitFor(page, () => window.vexshard.state === 'running' && window.vexshard.framesRun() > 0,
+    'the run going');
+  await setHidden(page, true);
+  const during = await page.evaluate(() => {
+    window.dispatchEvent(new Event('blur'));
+    return [window.vexshard.state, window.vexshard.framesRun()];
+  });
+  assert.equal(during[0], 'running', 'hidden and unfocused during the run');
+  assert.ok(during[1] < 21580, `at frame ${during[1]}`);
+  // A paused run would hold here.
+  await waitFor(page, () => window.vexshard.state === 'card', 'the run to its end');
+  assert.equal(await page.evaluate(() => window.vexshard.paused), false);
+  assert.equal((await page.evaluate(() => window.vexshard.finished)).status, 0);
+  assert.deepEqual(page.problems, []);
+  await page.close();
+});
+
+// The best runs start empty: other tests' games are kept too.
+async function withoutBestRuns(page) {
+  await page.evaluate(() => localStorage.removeItem('vexshard.bestRuns'));
+  await page.reload();
+  await waitFor(page, () => window.vexshard.state === 'card', 'the start card');
+}
+
+const bestNote = (page) => page.$eval('#best-note', (e) => e.textContent);
+
+test('after a game on the page, best() holds the run, also after a reload, and Watch replays it', async () => {
+  const page = await openPage();
+  await withoutBestRuns(page);
+  assert.deepEqual(await page.evaluate(() => window.vexshard.best()), []);
+  await page.click('#card');
+  await waitForPlay(page);
+  // Fire, then Left a few frames later: the ship spins and fires, and hits rocks.
+  await page.keyboard.down('Space');
+  await sleep(100);
+  await page.keyboard.down('ArrowLeft');
+  await sleep(4000);
+  await page.keyboard.up('ArrowLeft');
+  await page.keyboard.up('Space');
+  await page.keyboard.press('Escape', { delay: 100 });
+  await waitFor(page, () => window.vexshard.state === 'farewell', 'the farewell');
+  const [, level, score] = (await screenText(page)).match(/You ended at level\s+(\d+)\s+with a score of\s+(\d+)/);
+  await page.keyboard.press('KeyA', { delay: 50 });
+  const result = await page.evaluate(() => window.vexshard.finished);
+  const frames = Number(result.demo.match(/^end (\d+)$/m)[1]);
+  await waitFor(page, () => window.vexshard.best().length === 1, 'the run kept');
+  const [kept] = await page.evaluate(() => window.vexshard.best());
+  assert.deepEqual({ ...kept, date: undefined },
+    { rank: 1, score: Number(score), level: Number(level), frames, date: undefined });
+  assert.ok(Number(score) > 0, 'the game scored');
+  assert.match(kept.date, /^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d$/);
+  assert.equal(await bestNote(page), 'A best run: #1 of 1');
+  await page.reload();
+  await waitFor(page, () => window.vexshard.state === 'card', 'the start card again');
+  assert.deepEqual(await page.evaluate(() => window.vexshard.best()), [kept], 'kept across a reload');
+  await page.click('#best-open');
+  assert.equal(await state(page), 'card', 'the button starts no game');
+  await page.keyboard.press('Space', { delay: 50 });
+  assert.equal(await state(page), 'card', 'nor a key while the best runs show');
+  await page.keyboard.press('Escape', { delay: 50 });
+  assert.equal(await page.$eval('#best', (e) => e.hidden), true, 'Esc closes them');
+  await page.click('#best-open');
+  const rows = await page.$$eval('#best-table tbody tr', (trs) => trs.map((tr) =>
+    [...tr.cells].map((cell) => cell.textContent)));
+  assert.deepEqual(rows, [['1', score, level, String(frames), kept.date.replace('T', ' '), 'WatchShareSave demo']]);
+  const [watch, share, save] = await page.$$('#best-table tbody button');
+  // Save demo downloads the kept demo, the game's own, through a link to a blob.
+  await page.evaluate(() => {
+    window.savedDemos = [];
+    HTMLAnchorElement.prototype.click = function keep() {
+      if (this.download) window.savedDemos.push(fetch(this.href).then((r) => r.text()));
+    };
+  });
+  await save.click();
+  await waitFor(page, () => window.savedDemos.length === 1, 'the download');
+  assert.equal(await page.evaluate(() => window.savedDemos[0]), result.demo);
+  await share.click();
+  const link = await page.$eval('#best-share-link', (e) => e.href);
+  assert.ok(link.startsWith(server.url + 'index.html#demo=z1.'), link.slice(0, 80));
+  const watcher = await openPage(link.slice(link.indexOf('#')));
+  await waitFor(watcher, () => window.vexshard.state === 'card', 'the shared link\'s card');
+  assert.match(await watcher.$eval('#card-text', (e) => e.textContent), /watch this run/i);
+  assert.equal(await watcher.$eval('#card-error', (e) => e.hidden), true);
+  await watcher.close();
+  await watch.click();
+  await waitFor(page, () => window.vexshard.state === 'running' && window.vexshard.framesRun() > 30,
+    'the kept run replaying');
+  await page.keyboard.press('Escape', { delay: 100 });
+  await waitFor(page, () => window.vexshard.state === 'farewell', 'the replay\'s farewell');
+  await page.evaluate(() => localStorage.clear());
+  assert.deepEqual(page.problems, []);
+  await page.close();
+});
+
+test('a shared run joins the best runs when watched to its end; one whose demo does not prove its farewell does not', async () => {
+  const helper = await openPage();
+  await withoutBestRuns(helper);
+  const spin = fs.readFileSync(path.join(dataDir, 'demos', 'spin.demo'), 'utf8');
+  const link = '#demo=z1.' + await packedText(helper, spin);
+  await helper.close();
+  fs.writeFileSync(path.join(work, 'shared-best.demo'), spin);
+  const spinTrace = nativeTrace('shared-best.demo');
+  const last = JSON.parse(spinTrace.trimEnd().split('\n').at(-1));
+  // Watched in part, the farewell's score is not the one its demo replays to.
+  const cut = await openPage(link);
+  await waitFor(cut, () => window.vexshard.state === 'card', 'the card');
+  await cut.click('#card');
+  await waitFor(cut, () => window.vexshard.framesRun() > 30, 'the shared run playing');
+  await cut.keyboard.press('Escape', { delay: 100 });
+  await waitFor(cut, () => window.vexshard.state === 'farewell', 'the farewell');
+  await cut.keyboard.press('KeyA', { delay: 50 });
+  await waitFor(cut, () => document.getElementById('best-note').textContent !== '', 'the verdict');
+  assert.match(await bestNote(cut), new RegExp(`^This run was not kept: its demo replays to a score of ${last.score} at level ${last.level}, not \\d+ at level \\d+$`));
+  assert.deepEqual(await cut.evaluate(() => window.vexshard.best()), []);
+  await cut.close();
+  // Watched to its end (unpaced), it enters with the native score, level and frames.
+  const whole = await openPage('?fps=0' + link);
+  await waitFor(whole, () => window.vexshard.state === 'card', 'the card');
+  await whole.click('#card');
+  await waitFor(whole, () => window.vexshard.state === 'farewell', 'the farewell', 60000);
+  await whole.keyboard.press('KeyA', { delay: 50 });
+  await waitFor(whole, () => window.vexshard.best().length === 1, 'the run kept');
+  const [kept] = await whole.evaluate(() => window.vexshard.best());
+  assert.deepEqual([kept.score, kept.level, kept.frames], [last.score, last.level, last.frame]);
+  // The same proof, for anyone checking a claimed score; text that is no demo proves nothing.
+  assert.deepEqual(await whole.evaluate((text) => window.vexshard.proveRun(text), spin),
+    { score: last.score, level: last.level, frames: last.frame });
+  assert.match((await whole.evaluate(() => window.vexshard.proveRun('hello'))).problem,
+    /^demo:1: expected "vexshard-demo 1"/);
+  await whole.evaluate(() => localStorage.clear());
+  assert.deepEqual(whole.problems, []);
+  await whole.close();
+});
+
+test('best runs rank by score, then fewer frames, then the earlier run, and ten are kept', async () => {
+  const page = await openPage();
+  await waitFor(page, () => window.vexshard.state === 'card', 'the start card');
+  const kept = (runs) => page.evaluate((r) => {
+    localStorage.setItem('vexshard.bestRuns', JSON.stringify(r.map((run, i) =>
+      ({ level: 1, date: '2027-01-01T00:00:00', name: 'run-' + i, demo: 'z1.', ...run }))));
+    return window.vexshard.best().map((run) => run.score + '/' + run.frames + '/' + run.date.slice(-2));
+  }, runs);
+  // The same second goes by the name, the moment it was kept; what is no kept run is left out.
+  assert.deepEqual(await kept([{ score: 500, frames: 900 }, { score: 500, frames: 800, date: '2027-01-01T00:00:05' },
+    { score: 500, frames: 800, date: '2027-01-01T00:00:04' }, { score: 900, frames: 999 },
+    { score: 'x', frames: 1 }, { score: 500, frames: 800, date: '2027-01-01T00:00:04', name: 'run-9' },
+    { score: 500, frames: 800, date: 'yesterday' }, { score: 700, frames: 1, name: 'run-0' }]),
+  ['900/999/00', '500/800/04', '500/800/04', '500/800/05', '500/900/00']);
+  assert.deepEqual(await page.evaluate(() => window.vexshard.best().map((run) => run.rank)), [1, 2, 3, 4, 5]);
+  // A game scoring nothing enters below nine better runs, but not below ten.
+  for (const [better, entered] of [[10, false], [9, true]]) {
+    const runs = Array.from({ length: better }, (_, i) => ({ score: 1000 + i, frames: 100 }));
+    await kept(runs);
+    await page.goto(server.url + 'index.html?fps=0&frames=200&autostart=1');
+    const result = await page.evaluate(() => window.vexshard.finished);
+    assert.equal(result.status, 0, result.message);
+    if (entered) await waitFor(page, () => window.vexshard.best().length === 10, 'the game kept as tenth');
+    else await sleep(500);
+    const best = await page.evaluate(() => window.vexshard.best());
+    assert.equal(best.length, 10);
+    assert.equal(best.at(-1).score === 0, entered, `with ${better} better runs`);
+    assert.equal(await bestNote(page), entered ? 'A best run: #10 of 10' : '');
+  }
+  await page.evaluate(() => localStorage.clear());
+  assert.deepEqual(page.problems, []);
+  await page.close();
 });

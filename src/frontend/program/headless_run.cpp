@@ -1,5 +1,6 @@
 #include "frontend/program/headless_run.h"
 
+#include <iostream>
 #include <optional>
 #include <span>
 #include <vector>
@@ -44,6 +45,7 @@ struct VirtualRun {
   bool mute = false;
   std::optional<std::string> audioOutPath;
   std::string videoPath;  // for the video's messages
+  bool printsResult = false;  // the farewell's result line to standard output, at the end
 };
 
 // What an end-of-run signal does to the video: a headless run's shows the run so far, as its
@@ -126,7 +128,10 @@ int runVirtual(VirtualRun asked, std::unique_ptr<VideoRecording> video, VideoOnS
   sound->stopAll();
   feed();
   if (progress) progress->clear();  // the other outputs may have lines to write first
-  return run.finish(end);
+  const int status = run.finish(end);
+  // After the outputs, as the window prints it: a reader that has gone loses nothing else.
+  if (asked.printsResult && end.farewellShown) std::cout << run.host.farewellResult() << std::endl;
+  return status;
 }
 
 }  // namespace
@@ -151,6 +156,8 @@ int runHeadless(const Options& options, std::unique_ptr<VideoRecording> video,
                    options.mute,
                    options.audioOutPath,
                    options.videoOutPath.value_or("")};
+  // A replay checks a demo's claim: its result is printed, unless a record has the stream.
+  asked.printsResult = options.replay && !recordHasStandardOutput(options);
   return runVirtual(std::move(asked), std::move(video), VideoOnSignal::keep, reporter);
 }
 

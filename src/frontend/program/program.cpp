@@ -48,9 +48,45 @@ std::optional<FileSettings> settingsFor(Options& options, Reporter& reporter) {
   }
 }
 
+const char* const noBestRuns = "this program keeps no best runs";
+
+int listBestRuns(BestRunsPort* best, Reporter& reporter) {
+  if (best == nullptr) {
+    reporter.say(noBestRuns);
+  } else {
+    best->list(std::cout, reporter);
+  }
+  return exitSuccess;
+}
+
+// --replay best:N read as the Nth kept run's demo; false when there is none (the line is said).
+bool findBestReplay(Options& options, BestRunsPort* best, Reporter& reporter) {
+  if (best == nullptr) {
+    reporter.say(noBestRuns);
+    return false;
+  }
+  const Parsed<std::string> path = best->demoPath(*options.bestReplay, reporter);
+  if (!path) {
+    reporter.say("--replay: " + path.problem());
+    return false;
+  }
+  try {
+    options.replay = readDemoFile(*path);
+  } catch (const DemoError& error) {
+    reporter.say(error.what());
+    return false;
+  }
+  options.replayPath = *path;
+  if (std::string problem = outputPathsConflict(options); !problem.empty()) {
+    reporter.say(problem);
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
-int runProgram(int argc, const char* const* argv) {
+int runProgram(int argc, const char* const* argv, BestRunsPort* best) {
   reportWriteSignalsAsErrors();
   // Every line for standard error passes here, so no part of it can drive the terminal.
   ErrorStreamReporter errorStream;
@@ -62,6 +98,8 @@ int runProgram(int argc, const char* const* argv) {
   }
   Options& options = *parsed.options;
   if (options.writeConfig) return writeSettingsFile(options, errorStream);
+  if (options.listBest) return listBestRuns(best, errorStream);
+  if (options.bestReplay && !findBestReplay(options, best, errorStream)) return exitUsage;
   const std::optional<FileSettings> settings = settingsFor(options, errorStream);
   if (!settings) return exitUsage;
   if (std::string problem = outputsProblem(options); !problem.empty()) {
@@ -73,7 +111,7 @@ int runProgram(int argc, const char* const* argv) {
     std::unique_ptr<VideoRecording> video = openVideo(options);
     if (options.headless) return runHeadless(options, std::move(video), errorStream);
     std::optional<WindowRun> run;
-    const int status = runInWindow(options, *settings, run, errorStream);
+    const int status = runInWindow(options, *settings, best, run, errorStream);
     if (video && run && interruptRequested()) {
       // Ctrl+C asked to stop now, not to sit through a render.
       reportDroppedVideo(*options.videoOutPath, errorStream);

@@ -104,6 +104,7 @@ std::vector<SettingKey> valueKeys() {
                                [](auto& p, auto& n, auto& s) { s.pauseOnFocusLoss = readBool(p, n); }},
       {"sound",  "mute",       [](auto& p, auto& n, auto& s) { s.mute = readBool(p, n); }},
       {"sound",  "volume",     [](auto& p, auto& n, auto& s) { s.volume = readWhole(p, n, 0, maxVolume); }},
+      {"best-runs", "keep",    [](auto& p, auto& n, auto& s) { s.keepBestRuns = readBool(p, n); }},
       {"gamepad", "dead-zone", [](auto& p, auto& n, auto& s) { s.bindings.deadZone = readDeadZone(p, n); }},
   };
   // clang-format on
@@ -349,6 +350,10 @@ std::string defaultSettingsText() {
       "mute = false\n"
       "# 0 to 100.\n"
       "volume = 100\n"
+      "\n"
+      "[best-runs]\n"
+      "# Keep a game played in the window among the best ten, as the demo that proves its score.\n"
+      "keep = true\n"
       "\n"
       "[keys]\n"
       "# Each action takes a list of keys by their SDL scancode names (positions on the\n"

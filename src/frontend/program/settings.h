@@ -23,6 +23,7 @@ struct FileSettings {
   std::optional<bool> pauseOnFocusLoss;
   std::optional<bool> mute;
   std::optional<int> volume;
+  std::optional<bool> keepBestRuns;  // games played in the window enter the best runs
   InputBindings bindings = defaultBindings();  // a list in the file replaces its default
   std::vector<std::string> warnings;           // one line each: unknown keys
 };

@@ -15,9 +15,9 @@
 #include "frontend/program/frame_pacer.h"
 #include "frontend/game_run.h"
 #include "frontend/output_paths.h"
-#include "frontend/program/play_control.h"
-#include "frontend/program/window_commands.h"
-#include "frontend/program/rushable_services.h"
+#include "frontend/play/play_control.h"
+#include "frontend/play/play_commands.h"
+#include "frontend/play/rushable_services.h"
 #include "frontend/screenshots.h"
 #include "frontend/wav_output.h"
 #include "frontend/program/window_audio_capture.h"
@@ -48,14 +48,7 @@ class WindowEvents : public WindowListener {
         replaying_(replaying) {}
 
   void keyBytes(std::span<const std::uint8_t> bytes) override {
-    // A replay hears only Esc from the real keyboard: it ends the replay's play, as the game's
-    // Esc ends a game, with the farewell.
-    if (replaying_ && bytes.size() == 1 && bytes[0] == escMake) {
-      runHost_.endPlay();
-      control_.endPlay();
-      return;
-    }
-    runHost_.keyBytes(bytes);
+    sendGameKey(runHost_, control_, replaying_, bytes);
   }
   void closeRequested() override { throw EndRequested{}; }
   void muteToggled() override { control_.toggleMute(); }
@@ -79,7 +72,6 @@ class WindowEvents : public WindowListener {
   void focusLost() override { control_.focusLost(); }
 
  private:
-  static constexpr std::uint8_t escMake = 0x01;
   RunHost& runHost_;
   PlayControl& control_;
   const Display& display_;
@@ -163,10 +155,12 @@ class FarewellHold : public WindowListener {
   }
   void focusLost() override {}
 
-  void run(WindowPlayHost& host, PlayControl& control) {
+  // lasting: shown over the farewell whenever no other notice is.
+  void run(WindowPlayHost& host, PlayControl& control, const std::string& lasting) {
     host.listen(*this);
     while (!over_ && !interruptRequested()) {
-      host.present(control.noticeText());
+      const std::string notice = control.noticeText();
+      host.present(notice.empty() ? lasting : notice);
       std::this_thread::sleep_for(std::chrono::milliseconds(30));
       host.pumpEventsOnly();
     }
@@ -233,9 +227,15 @@ std::unique_ptr<SdlWindow> openWindow(const Options& options, const FileSettings
   return window;
 }
 
+// The game just ended at its farewell, offered to the best runs: the notice when it entered.
+std::string offerToBestRuns(BestRunsPort& best, const GameRun& game, Reporter& reporter) {
+  const GameState& state = game.game.state;
+  return best.keep(game.host.recordedDemo(), state.score, state.level, reporter);
+}
+
 }  // namespace
 
-int runInWindow(const Options& options, const FileSettings& settings,
+int runInWindow(const Options& options, const FileSettings& settings, BestRunsPort* best,
                 std::optional<WindowRun>& run, Reporter& reporter) {
   std::unique_ptr<SdlWindow> window = openWindow(options, settings, reporter);
   if (!window) return exitFailure;
@@ -250,7 +250,10 @@ int runInWindow(const Options& options, const FileSettings& settings,
   RushableClock gameClock(clock);
   RushableSound speaker(sound->speaker(), [&sound] { sound->stopAll(); });
   RunSettings runs = runSettings(options);
-  runs.keepsDemo = options.videoOutPath.has_value();  // the video is rendered again from it
+  // A game played here may enter the best runs, as the demo that proves it.
+  BestRunsPort* keeper = !options.replay && settings.keepBestRuns.value_or(true) ? best : nullptr;
+  // The video is rendered again from the demo, and the best runs keep it.
+  runs.keepsDemo = options.videoOutPath.has_value() || keeper != nullptr;
   GameRun game(std::move(runs), gameClock, speaker, reporter);
   if (wav) game.addOutput(*wav);
   RunHost& runHost = game.host;
@@ -266,9 +269,14 @@ int runInWindow(const Options& options, const FileSettings& settings,
     control.betweenFrames(runHost.framesRun(), runHost.playOver());
   });
   const RunEnd end = game.play(*sound);
+  std::string bestNotice;
+  if (end.farewellShown && keeper != nullptr) {
+    bestNotice = offerToBestRuns(*keeper, game, reporter);
+    if (!bestNotice.empty()) control.notify(bestNotice);
+  }
   // Scripts (a replay, a frame limit) never wait on a player.
   if (end.farewellShown && !options.replay && !options.frameLimit) {
-    FarewellHold(events).run(host, control);
+    FarewellHold(events).run(host, control, bestNotice);
   }
   clock.setIdleHook({});
   sound->stopAll();
@@ -278,7 +286,7 @@ int runInWindow(const Options& options, const FileSettings& settings,
   const int status = game.finish(end);
   // The result stays in the terminal once the window is gone (unless a record has the stream);
   // after the outputs, so a reader that has gone loses nothing else.
-  if (end.farewellShown && options.tracePath != "-" && options.timingPath != "-") {
+  if (end.farewellShown && !recordHasStandardOutput(options)) {
     std::cout << runHost.farewellResult() << std::endl;
   }
   return status;

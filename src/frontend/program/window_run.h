@@ -6,6 +6,7 @@
 
 #include "frontend/demo.h"
 #include "frontend/options.h"
+#include "frontend/program/best_runs_port.h"
 #include "frontend/program/settings.h"
 #include "frontend/reporter.h"
 
@@ -17,7 +18,9 @@ struct WindowRun {
   int framesRun = 0;
 };
 
-int runInWindow(const Options& options, const FileSettings& settings,
+// A game played (not a replay) that reaches its farewell is offered to the best runs, unless
+// best is null or the settings turn keeping off.
+int runInWindow(const Options& options, const FileSettings& settings, BestRunsPort* best,
                 std::optional<WindowRun>& run, Reporter& reporter);
 
 }  // namespace vex

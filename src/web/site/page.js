@@ -29,6 +29,7 @@
     frames: params.get('frames'),
     fps: params.get('fps'),
     trace: params.get('trace') === '1',
+    start: params.get('start'),
     autostart: params.get('autostart') === '1',
   };
 
@@ -43,6 +44,13 @@
     state: 'loading',
     // True while play is held between frames (P, Pause, the button, a hidden page).
     paused: false,
+    // True while the engine keeps the sound off: muted, fast-forwarding a replay, or running
+    // the frames before its start frame unseen.
+    silent: false,
+    // A replay is shown from this frame on, as --start-frame does (null: from the start);
+    // set it with setStartFrame().
+    get startFrame() { return startFrame; },
+    setStartFrame: (value) => setStartFrame(value),
     // The listener's volume, 0 to 100 percent in steps of 10 (kept in localStorage).
     volume: 100,
     // The last picture shown, at native size: { width, height, rgba }.
@@ -57,6 +65,13 @@
     // drawn), and keyDown, the timeStamp of the first keydown that frame was the first to
     // read, so shown - keyDown is the key's latency. The last frames of this run or the last.
     timing: () => timingRecords.map((record) => ({ ...record })),
+    // The best runs kept on this page, best first: [{ rank, score, level, frames, date }], the
+    // date local, in ISO 8601.
+    best: () => storedBestRuns().map((run, i) =>
+      ({ rank: i + 1, score: run.score, level: run.level, frames: run.frames, date: run.date })),
+    // A demo's proof, as a best run gets it: { score, level, frames } of the farewell its
+    // replay reaches, unpaced and undrawn, or { problem }; anyone can check a claimed score.
+    proveRun: (demoText) => proveRun(demoText),
     // The picture's rectangle in CSS pixels (null before the first picture).
     pictureRect,
     // A promise of a link to this page that replays the last run (null before one).
@@ -153,6 +168,30 @@
     vexshard.picture = { width, height, rgba: pageImage.data };
     if (vexshard.firstPictureMs === null) vexshard.firstPictureMs = performance.now();
   }
+
+  // ---- The replay viewer: the engine's play control, as in the window. P pauses, Right steps
+  // while paused, Tab held fast-forwards, Esc ends the replay's play; start= runs the frames
+  // before it unseen.
+  const largestFrame = 2147483647;
+  let startFrame = null;
+
+  // A frame number as --start-frame takes it (a whole number from 1), or null for none; ''
+  // when taken, else why not.
+  function setStartFrame(value) {
+    if (value === null || value === undefined) {
+      startFrame = null;
+      return '';
+    }
+    const text = String(value);
+    if (!/^[1-9][0-9]{0,9}$/.test(text) || Number(text) > largestFrame) {
+      return 'expected a whole number from 1 to ' + largestFrame + ', not ' + JSON.stringify(text);
+    }
+    startFrame = Number(text);
+    return '';
+  }
+
+  const soundOff = (off) => { vexshard.silent = off; };
+  const report = (line) => console.info('vexshard: ' + line);
 
   // ---- The timing record.
   const mostTimingRecords = 36000; // ten minutes of play
@@ -357,7 +396,8 @@
     link.click();
     setTimeout(() => URL.revokeObjectURL(link.href), 1000);
   }
-  const saveDemo = () => download(new Blob([lastDemo], { type: 'text/plain' }), 'demo');
+  const downloadDemo = (text) => download(new Blob([text], { type: 'text/plain' }), 'demo');
+  const saveDemo = () => downloadDemo(lastDemo);
   // The picture as the page shows it.
   const saveScreenshot = () => canvas.toBlob((blob) => blob && download(blob, 'png'));
 
@@ -462,18 +502,174 @@
   });
 
   function shareRun() {
-    shareLinkFor(new TextEncoder().encode(lastDemo)).then((link) => {
-      const anchor = $('share-link');
-      anchor.href = link;
-      anchor.textContent = 'Link to this run' + (navigator.clipboard ? ' (copied)' : '');
-      $('card-share').hidden = false;
-      if (navigator.clipboard) navigator.clipboard.writeText(link).catch(() => {});
-    });
+    shareLinkFor(new TextEncoder().encode(lastDemo)).then((link) => offerLink($('card-share'), link));
   }
+
+  // A run's link in the paragraph's anchor, and on the clipboard where the browser lets it.
+  function offerLink(paragraph, link) {
+    const anchor = paragraph.querySelector('a');
+    anchor.href = link;
+    anchor.textContent = 'Link to this run' + (navigator.clipboard ? ' (copied)' : '');
+    paragraph.hidden = false;
+    if (navigator.clipboard) navigator.clipboard.writeText(link).catch(() => {});
+  }
+
+  // ---- Best runs: the ten best games played on this page (and shared runs watched to their
+  // end), each kept only once the engine has replayed its demo, unpaced and undrawn, to the
+  // score and level its farewell showed. The demos are kept packed as in a shared link.
+  const bestKey = 'vexshard.bestRuns';
+  const mostBestRuns = 10;
+  const bestDialog = $('best');
+  let farewell = null; // this run's farewell: { score, level, frames }
+  let bestCandidate = null; // what this run may enter as: 'game', a shared demo's text, or null
+
+  // The kept runs, best first; anything that is not a kept run is left out.
+  function storedBestRuns() {
+    let runs;
+    try {
+      runs = JSON.parse(storedSetting(bestKey) || '[]');
+    } catch (error) {
+      return [];
+    }
+    if (!Array.isArray(runs)) return [];
+    const kept = new Map(); // by name: the first run of each
+    for (const run of runs.filter(isKeptRun)) if (!kept.has(run.name)) kept.set(run.name, run);
+    return engine ? ranked([...kept.values()]) : [...kept.values()].slice(0, mostBestRuns);
+  }
+
+  function isKeptRun(run) {
+    const whole = (n) => Number.isSafeInteger(n) && n >= 0 && n <= 0x7fffffff;
+    return Boolean(run) && whole(run.score) && whole(run.level) && whole(run.frames) &&
+      /^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d$/.test(run.date) && /^run-[0-9]+$/.test(run.name) &&
+      typeof run.demo === 'string' && run.demo.startsWith(shareTag);
+  }
+
+  // The ten best in the window's order, from the engine's ranking: by score; on a tie, fewer
+  // frames first, then the earlier run.
+  function ranked(runs) {
+    const lines = runs.map((run) => [run.score, run.level, run.frames, run.date, run.name].join(' '));
+    const order = withText(lines.join('\n'), (text) => engine.UTF8ToString(engine._vexRankRuns(text)));
+    const byName = new Map(runs.map((run) => [run.name, run]));
+    return order.split('\n').filter((name) => name).map((name) => byName.get(name));
+  }
+
+  // The engine's proof of a demo: { score, level, frames } of its farewell, or { problem }.
+  function proveRun(text) {
+    const bytes = new TextEncoder().encode(text);
+    const proof = withBytes(bytes, (pointer) =>
+      engine.UTF8ToString(engine._vexProveRun(pointer, bytes.length)));
+    if (proof.startsWith('!')) return { problem: proof.slice(1) };
+    const [score, level, frames] = proof.split(' ').map(Number);
+    return { score, level, frames };
+  }
+
+  function localIsoDate(time) {
+    const date = new Date(time);
+    const two = (n) => String(n).padStart(2, '0');
+    return date.getFullYear() + '-' + two(date.getMonth() + 1) + '-' + two(date.getDate()) + 'T' +
+      two(date.getHours()) + ':' + two(date.getMinutes()) + ':' + two(date.getSeconds());
+  }
+
+  // A run that reached its farewell with `claim` enters if its demo proves the same score and
+  // level and it ranks among the ten; the line to show, '' when it does not rank.
+  async function enterBestRun(text, claim) {
+    const proof = proveRun(text);
+    if (proof.problem) return 'This run was not kept: ' + proof.problem;
+    if (proof.score !== claim.score || proof.level !== claim.level) {
+      return 'This run was not kept: its demo replays to a score of ' + proof.score +
+        ' at level ' + proof.level + ', not ' + claim.score + ' at level ' + claim.level;
+    }
+    const link = await shareLinkFor(new TextEncoder().encode(text));
+    const time = Date.now();
+    // Named by the moment it was kept, so the earlier of two runs kept in one second ranks first.
+    const entry = { score: proof.score, level: proof.level, frames: proof.frames,
+      date: localIsoDate(time), name: 'run-' + String(time).padStart(16, '0'),
+      demo: link.slice(link.indexOf('#demo=') + '#demo='.length) };
+    // Read again, so a run another tab kept meanwhile stays.
+    const runs = ranked([...storedBestRuns(), entry]);
+    const rank = runs.indexOf(entry) + 1;
+    if (rank === 0) return '';
+    try {
+      localStorage.setItem(bestKey, JSON.stringify(runs));
+    } catch (error) {
+      return 'This run was not kept: the browser\'s storage refused it';
+    }
+    return 'A best run: #' + rank + ' of ' + runs.length; // its rank, and how many are kept
+  }
+
+  // After the run's call into the engine has returned, so the proof is a call of its own.
+  function keepIfBest(status, demo) {
+    const [candidate, claim] = [bestCandidate, farewell];
+    bestCandidate = null;
+    if (status !== 0 || !claim || !candidate || !demo) return;
+    setTimeout(async () => {
+      const line = await enterBestRun(candidate === 'game' ? demo : candidate, claim);
+      if (!line) return;
+      report(line);
+      $('best-note').textContent = line;
+      if (!bestDialog.hidden) showBestRuns();
+    }, 0);
+  }
+
+  const farewellReached = (score, level, frames) => { farewell = { score, level, frames }; };
+
+  function showBestRuns() {
+    const runs = storedBestRuns();
+    $('best-table').tBodies[0].replaceChildren(...runs.map((run, i) => bestRow(run, i + 1)));
+    $('best-table').hidden = runs.length === 0;
+    $('best-empty').hidden = runs.length > 0;
+    $('best-share').hidden = true;
+    bestDialog.hidden = false;
+  }
+
+  function bestRow(run, rank) {
+    const row = document.createElement('tr');
+    for (const value of [rank, run.score, run.level, run.frames, run.date.replace('T', ' ')]) {
+      row.insertCell().textContent = value;
+    }
+    const actions = row.insertCell();
+    const buttons = [['Watch', watchBestRun], ['Share', shareBestRun], ['Save demo', saveBestRun]];
+    for (const [label, act] of buttons) {
+      const button = document.createElement('button');
+      button.type = 'button';
+      button.textContent = label;
+      button.addEventListener('click', () => act(run, rank));
+      actions.append(button);
+    }
+    return row;
+  }
+
+  async function watchBestRun(run, rank) {
+    const bytes = await sharedDemo(run.demo);
+    const verdict = demoVerdict(bytes, 'best run ' + rank);
+    bestDialog.hidden = true;
+    if (verdict) {
+      showError(verdict);
+      return;
+    }
+    demoBytes = bytes;
+    demoName = 'best run #' + rank;
+    demoFile = 'best run ' + rank;
+    startRun(true);
+  }
+
+  const shareBestRun = (run) =>
+    offerLink($('best-share'), location.origin + location.pathname + '#demo=' + run.demo);
+
+  async function saveBestRun(run) {
+    downloadDemo(new TextDecoder().decode(await sharedDemo(run.demo)));
+  }
+
+  $('best-open').addEventListener('click', (event) => {
+    event.stopPropagation(); // the card's click would start a game
+    event.currentTarget.blur(); // Space and Enter go on to start one
+    showBestRuns();
+  });
+  $('best-close').addEventListener('click', () => { bestDialog.hidden = true; });
 
   // ---- A run.
   function startRun(withSound) {
-    if (vexshard.state !== 'card' || dialogOpen()) return;
+    if (vexshard.state !== 'card' || dialogOpen() || !bestDialog.hidden) return;
     if (withSound) openAudio();
     vexshard.state = 'running';
     pausedChanged(false);
@@ -490,6 +686,10 @@
     const frames = hook.frames === null ? -1 : Number(hook.frames);
     const fps = hook.fps === null ? 60 : Number(hook.fps);
     const holdsFarewell = !(hook.replay || hook.frames !== null);
+    farewell = null;
+    bestCandidate = demoBytes === null ? 'game' : null;
+    if (demoBytes && demoName === 'this run') bestCandidate = new TextDecoder().decode(demoBytes);
+    $('best-note').textContent = '';
     // The demo and its name stay in the engine's memory until the run is over.
     const bytes = demoBytes ? demoCut(demoBytes) : new Uint8Array(0);
     const demoPointer = engine._malloc(Math.max(1, bytes.length));
@@ -504,9 +704,9 @@
     let running;
     try {
       running = Promise.resolve(engine.ccall('vexRun', 'number',
-        ['number', 'number', 'number', 'number', 'number', 'number', 'number', 'number'],
-        [demoPointer, demoBytes ? bytes.length : -1, namePointer, frames, fps, hook.trace ? 1 : 0,
-          muted ? 1 : 0, holdsFarewell ? 1 : 0],
+        ['number', 'number', 'number', 'number', 'number', 'number', 'number', 'number', 'number'],
+        [demoPointer, demoBytes ? bytes.length : -1, namePointer, frames, startFrame || 0, fps,
+          hook.trace ? 1 : 0, muted ? 1 : 0, holdsFarewell ? 1 : 0],
         { async: true }));
     } catch (error) {
       running = Promise.reject(error);
@@ -535,6 +735,7 @@
       engine.FS.unlink(tracePath);
     }
     if (demo !== '') lastDemo = demo;
+    keepIfBest(status, demo);
     saveButton.disabled = lastDemo === '';
     shareButton.disabled = lastDemo === '';
     loadLabel.classList.remove('disabled');
@@ -584,7 +785,15 @@
 
   window.addEventListener('keydown', (event) => {
     if (dialogKey(event)) return;
-    if (gameKeys.has(event.code)) event.preventDefault();
+    // The best runs' dialog keeps the keys from starting a game; Esc closes it.
+    if (!bestDialog.hidden) {
+      if (event.code === 'Escape') bestDialog.hidden = true;
+      return;
+    }
+    // Tab fast-forwards a replay: during play it never moves the focus.
+    if (gameKeys.has(event.code) || (event.code === 'Tab' && vexshard.state === 'running')) {
+      event.preventDefault();
+    }
     if (pageCommand(event)) return;
     if (vexshard.state === 'card') {
       if (!event.repeat) startRun(true);
@@ -1055,8 +1264,8 @@
   window.addEventListener('gamepaddisconnected', showGamepadStatus);
 
   // ---- Start-up.
-  function badParameter(name, value) {
-    const message = 'bad value for ' + name + ': ' + JSON.stringify(value);
+  function badParameter(name, value, why) {
+    const message = 'bad value for ' + name + ': ' + (why || JSON.stringify(value));
     showCard('The page cannot start.', message);
     vexshard.result = { status: 2, message, trace: null, demo: '', audio: { ...vexshard.audio } };
     resolveFinished(vexshard.result);
@@ -1081,6 +1290,10 @@
     if (hook.frames !== null && !whole.test(hook.frames)) return badParameter('frames', hook.frames);
     if (hook.fps !== null && !whole.test(hook.fps)) return badParameter('fps', hook.fps);
     if (hook.replay !== null && !sameSitePath(hook.replay)) return badParameter('replay', hook.replay);
+    if (hook.start !== null) {
+      const problem = setStartFrame(hook.start);
+      if (problem) return badParameter('start', hook.start, problem);
+    }
     return true;
   }
 
@@ -1091,9 +1304,12 @@
     pushAudio,
     muteChanged,
     pausedChanged,
+    soundOff,
+    report,
     changeVolume,
     readGamepads,
     frameTiming,
+    farewellReached,
     farewellHeld,
     runEnded,
   };

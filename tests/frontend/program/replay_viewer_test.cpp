@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "frontend/game_run.h"
-#include "frontend/program/play_control.h"
-#include "frontend/program/window_commands.h"
+#include "frontend/play/play_control.h"
+#include "frontend/play/play_commands.h"
 #include "loop/run_game.h"
 #include "platform/clock/virtual_clock.h"
 #include "platform/sound/sound_system.h"

@@ -27,6 +27,8 @@ pause-on-focus-loss = true
 [sound]
 mute = true
 volume = 40
+[best-runs]
+keep = false
 [keys]
 left = ["A", "Keypad 4"]
 mute = ["Ctrl+M"]
@@ -42,6 +44,7 @@ fire = ["b", "lefttrigger+"]
   EXPECT_EQ(s.pauseOnFocusLoss, true);
   EXPECT_EQ(s.mute, true);
   EXPECT_EQ(s.volume, 40);
+  EXPECT_EQ(s.keepBestRuns, false);
   EXPECT_EQ(s.bindings.keys[slot(Action::left)],
             (std::vector<KeyInput>{{4, false, false, false}, {92, false, false, false}}));
   EXPECT_EQ(s.bindings.keys[slot(Action::mute)], (std::vector<KeyInput>{{16, true, false, false}}));
@@ -72,6 +75,7 @@ TEST(Settings, TheWrittenDefaultsReadBackAsTheDefaults) {
   EXPECT_EQ(s.scale, 0);
   EXPECT_EQ(s.fps, 60);
   EXPECT_EQ(s.volume, 100);
+  EXPECT_EQ(s.keepBestRuns, true);
   EXPECT_EQ(s.filter, ScaleFilter::sharp);
   EXPECT_TRUE(s.warnings.empty());
 }
@@ -173,6 +177,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "v.toml:2: window.filter: expected \"sharp\" or \"nearest\""},
         BadFile{"[sound]\nvolume = 101\n",
                 "v.toml:2: sound.volume: expected a whole number from 0 to 100"},
+        BadFile{"[best-runs]\nkeep = 1\n", "v.toml:2: best-runs.keep: expected true or false"},
         BadFile{"[keys]\nfire = \"Space\"\n",
                 "v.toml:2: keys.fire: expected a list of names, such as [\"Left\"]"},
         BadFile{"[keys]\nfire = [\n  \"Space\",\n  \"NoSuchKey\",\n]\n",

@@ -1,4 +1,4 @@
-#include "frontend/program/play_control.h"
+#include "frontend/play/play_control.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,6 @@
-// What happens between two frames in the window: pause and single steps, fast-forward and
-// the unseen run up to --start-frame, mute and volume, and the notices shown over the picture.
+// What happens between two frames in the window and on the page: pause and single steps,
+// fast-forward and the unseen run up to --start-frame, mute and volume, and the notices shown
+// over the picture.
 #pragma once
 
 #include <optional>
@@ -7,7 +8,7 @@
 
 namespace vex {
 
-// The window run as the control drives it; a test can stand in for it.
+// The window's or the page's run as the control drives it; a test can stand in for it.
 class PlayHost {
  public:
   virtual ~PlayHost() = default;
@@ -65,6 +66,8 @@ class PlayControl {
   // False while the frames before --start-frame run unseen.
   bool showing() const { return !skipping_; }
   bool paused() const { return paused_; }
+  // Muted by the player (fast-forward and the unseen frames are silent besides).
+  bool muted() const { return muted_; }
   // What to draw over the picture now.
   std::string noticeText();
 

@@ -1,4 +1,4 @@
-#include "frontend/program/window_commands.h"
+#include "frontend/play/play_commands.h"
 
 namespace vex {
 
@@ -24,6 +24,17 @@ void applyCommand(PlayControl& control, Action action, bool pressed) {
     default:
       break;
   }
+}
+
+void sendGameKey(RunHost& runHost, PlayControl& control, bool replaying,
+                 std::span<const std::uint8_t> bytes) {
+  constexpr std::uint8_t escMake = 0x01;
+  if (replaying && bytes.size() == 1 && bytes[0] == escMake) {
+    runHost.endPlay();
+    control.endPlay();
+    return;
+  }
+  runHost.keyBytes(bytes);
 }
 
 }  // namespace vex

@@ -1,6 +1,6 @@
-// The clock and speaker a window run gives the game, which the play control can rush: while a
-// replay runs unseen up to its start frame or fast-forwards, the game's waits pass at once and
-// no sound piles up to be waited for. The game's states do not depend on either.
+// The clock and speaker a window or page run gives the game, which the play control can rush:
+// while a replay runs unseen up to its start frame or fast-forwards, the game's waits pass at
+// once and no sound piles up to be waited for. The game's states do not depend on either.
 #pragma once
 
 #include <functional>

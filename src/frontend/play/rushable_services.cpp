@@ -1,4 +1,4 @@
-#include "frontend/program/rushable_services.h"
+#include "frontend/play/rushable_services.h"
 
 #include "platform/clock/clock_reading.h"
 
