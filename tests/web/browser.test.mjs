@@ -1040,7 +1040,8 @@ test('F1, ? and Settings pause play if it ran, take every key, and resume it on 
     }
     await c.open(page);
     assert.ok(await shown(c.dialog), c.what + ': shown');
-    assert.equal(await page.evaluate(() => window.vexshard.paused), true, c.what + ': paused');
+    // The engine takes the pause between frames, as it takes the P key.
+    await waitFor(page, () => window.vexshard.paused, c.what + ': paused');
     if (c.dialog === '#help-box') {
       assert.match(await page.$eval('#help-keys', (e) => e.textContent), /fireSpacea/, c.what);
     }
@@ -1244,7 +1245,11 @@ test('an unfocused page pauses with "pause when hidden" on, and plays on with it
   for (const pauses of [true, false]) {
     const page = await openPage();
     await waitFor(page, () => window.vexshard.state === 'card', 'the start card');
-    if (!pauses) await page.click('#pause-hidden');
+    if (!pauses) {
+      await page.click('#settings');
+      await page.click('#pause-hidden');
+      await page.keyboard.press('Escape');
+    }
     await page.click('#card');
     await waitForPlay(page);
     await page.evaluate(() => window.dispatchEvent(new Event('blur')));

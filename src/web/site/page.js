@@ -1025,8 +1025,8 @@
     if (!engine) return;
     releaseHeldKeys();
     if (vexshard.state === 'running' && !vexshard.paused) {
-      setPaused(true);
-      pausedByDialog = vexshard.paused;
+      setPaused(true);  // taken by the engine between frames
+      pausedByDialog = true;
     }
     panel.hidden = dialog !== panel;
     helpBox.hidden = dialog !== helpBox;
@@ -1042,7 +1042,7 @@
     helpBox.hidden = true;
     panelMessage.textContent = '';
     if (document.activeElement) document.activeElement.blur();
-    if (pausedByDialog && vexshard.state === 'running' && vexshard.paused) setPaused(false);
+    if (pausedByDialog && vexshard.state === 'running') setPaused(false);
     pausedByDialog = false;
   }
 
