@@ -21,7 +21,7 @@ bool ranksBefore(const BestRun& a, const BestRun& b) {
 }
 
 std::vector<BestRun> rankRuns(std::vector<BestRun>& runs) {
-  std::ranges::sort(runs, ranksBefore);
+  std::sort(runs.begin(), runs.end(), ranksBefore);  // the browser's library has no ranges
   std::vector<BestRun> rest;
   if (runs.size() > keptRunCount) {
     const auto cut = runs.begin() + static_cast<std::ptrdiff_t>(keptRunCount);
@@ -32,7 +32,7 @@ std::vector<BestRun> rankRuns(std::vector<BestRun>& runs) {
 }
 
 Entry enterRun(std::vector<BestRun>& runs, BestRun run) {
-  const auto place = std::ranges::upper_bound(runs, run, ranksBefore);
+  const auto place = std::upper_bound(runs.begin(), runs.end(), run, ranksBefore);
   const auto rank = static_cast<std::size_t>(place - runs.begin());
   Entry entry;
   if (rank >= keptRunCount) return entry;

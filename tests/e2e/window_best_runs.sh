@@ -2,8 +2,8 @@
 # The best runs. A game played in the window, ended with Esc and a key at the farewell, is kept:
 # `--best` lists it with the score its farewell printed, and its kept demo replayed headless
 # prints that score. Two games ending at once are both kept. A kept demo edited so it no longer
-# reaches its score is left out of `--best`, with a warning naming it. Headless runs leave the
-# folder untouched, and cannot watch a kept run.
+# reaches its score is left out of `--best`, with a warning naming it. Headless runs, and games
+# with keeping turned off, leave the folder untouched; headless runs cannot watch a kept run.
 # shellcheck source=common.bash
 source "$(dirname "$0")/common.bash"
 
@@ -51,6 +51,11 @@ await ended "$first"
 await ended "$second"
 wait "$first"; echo $? > first.status
 wait "$second"; echo $? > second.status
+
+# With keeping turned off in the settings, a game is not offered.
+printf '[best-runs]\nkeep = false\n' > off.toml
+"$vexshard" --config off.toml --frames 20 > off.out 2> off.err
+echo $? > off.status
 INNER
 
 timeout 240 xvfb-run -a -s "-screen 0 1024x768x24" bash session.sh "$vexshard" "$e2e" \
@@ -71,6 +76,8 @@ for game in first second; do
   [ "$(cat $game.status)" = 0 ] || fail "$game of two: status $(cat $game.status)"
   grep -qx 'vexshard: A best run: #[1-3] of [23]' $game.err || fail "$game of two: $(cat $game.err)"
 done
+
+[ "$(cat off.status)" = 0 ] && [ ! -s off.err ] || fail "keep = false: $(cat off.err)"
 
 "$vexshard" --best > listed.txt 2> listed.err || fail "--best: status $?"
 [ ! -s listed.err ] || fail "--best said: $(cat listed.err)"
