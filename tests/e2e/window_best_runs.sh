@@ -85,6 +85,8 @@ done
 line='^ *[1-3]\. score *'$score'  level *'$level'  *[0-9]* frames ([0-9]*:[0-9][0-9])  [0-9-]* [0-9:]*$'
 grep -q "$line" listed.txt || fail "the game is not listed with score $score: $(cat listed.txt)"
 
+refused 2 "no best run #4: 3 kept in $best" --replay best:4
+
 # The played game's demo (the two others end at frame 40), replayed headless, prints its score.
 played=$(grep -L -x 'end 40' "$best"/*.demo)
 [ "$("$vexshard" --headless --replay "$played")" = "$result" ] \
