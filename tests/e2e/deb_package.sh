@@ -44,7 +44,9 @@ for path in usr/games/vexshard usr/games/vexshard-macro usr/share/applications/v
 done
 ! grep -q -e 'vexshard-bench' -e 'usr/bin/' -e 'vexshard-video.so' contents.txt ||
   fail "the game's package holds the bench, a program outside /usr/games or the video module"
-dpkg-deb -c "$video" | grep -q "\./usr/lib/$multiarch/vexshard/vexshard-video.so\$" ||
+# Listed to a file first: grep -q leaving a pipe early would end dpkg-deb's tar by SIGPIPE.
+dpkg-deb -c "$video" > video-contents.txt
+grep -q "\./usr/lib/$multiarch/vexshard/vexshard-video.so\$" video-contents.txt ||
   fail "the video package lacks the module"
 dpkg-deb --fsys-tarfile "$game" | tar -xO ./usr/share/doc/vexshard/copyright > copyright
 grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' copyright &&

@@ -2,8 +2,8 @@
 # The best runs. A game played in the window, ended with Esc and a key at the farewell, is kept:
 # `--best` lists it with the score its farewell printed, and its kept demo replayed headless
 # prints that score. Two games ending at once are both kept. A kept demo edited so it no longer
-# reaches its score is left out of `--best`, with a warning naming it. Headless runs leave the
-# folder untouched, and cannot watch a kept run.
+# reaches its score is left out of `--best`, with a warning naming it. Headless runs, and games
+# with keeping turned off, leave the folder untouched; headless runs cannot watch a kept run.
 # shellcheck source=common.bash
 source "$(dirname "$0")/common.bash"
 
@@ -51,6 +51,11 @@ await ended "$first"
 await ended "$second"
 wait "$first"; echo $? > first.status
 wait "$second"; echo $? > second.status
+
+# With keeping turned off in the settings, a game is not offered.
+printf '[best-runs]\nkeep = false\n' > off.toml
+"$vexshard" --config off.toml --frames 20 > off.out 2> off.err
+echo $? > off.status
 INNER
 
 timeout 240 xvfb-run -a -s "-screen 0 1024x768x24" bash session.sh "$vexshard" "$e2e" \
@@ -72,11 +77,15 @@ for game in first second; do
   grep -qx 'vexshard: A best run: #[1-3] of [23]' $game.err || fail "$game of two: $(cat $game.err)"
 done
 
+[ "$(cat off.status)" = 0 ] && [ ! -s off.err ] || fail "keep = false: $(cat off.err)"
+
 "$vexshard" --best > listed.txt 2> listed.err || fail "--best: status $?"
 [ ! -s listed.err ] || fail "--best said: $(cat listed.err)"
 [ "$(wc -l < listed.txt)" = 3 ] || fail "--best does not list three runs: $(cat listed.txt)"
 line='^ *[1-3]\. score *'$score'  level *'$level'  *[0-9]* frames ([0-9]*:[0-9][0-9])  [0-9-]* [0-9:]*$'
 grep -q "$line" listed.txt || fail "the game is not listed with score $score: $(cat listed.txt)"
+
+refused 2 "no best run #4: 3 kept in $best" --replay best:4
 
 # The played game's demo (the two others end at frame 40), replayed headless, prints its score.
 played=$(grep -L -x 'end 40' "$best"/*.demo)

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <optional>
+#include <stdexcept>
 #include <system_error>
 #include <vector>
 
@@ -101,6 +102,16 @@ void removeDemos(const fs::path& folder, const std::vector<BestRun>& runs, Repor
   }
 }
 
+// Only ever a regular file: one written in place (a FIFO would wait for a reader) is refused.
+void writeIndex(const fs::path& folder, const std::vector<BestRun>& runs) {
+  const fs::path index = folder / bestIndexName;
+  std::error_code error;
+  if (fs::exists(index, error) && !fs::is_regular_file(index, error)) {
+    throw std::runtime_error(shown(index) + ": is no regular file");
+  }
+  writeOutputFile(index.string(), formatIndex(runs));
+}
+
 // The runs the folder's demos prove, each replayed; their dates are their files' (a demo is
 // written once, as its run is kept). What falls outside the best goes.
 std::vector<BestRun> rebuild(const fs::path& folder, Reporter& reporter) {
@@ -117,7 +128,7 @@ std::vector<BestRun> rebuild(const fs::path& folder, Reporter& reporter) {
                     localDate(status.st_mtime, "%Y-%m-%dT%H:%M:%S"), name});
   }
   removeDemos(folder, rankRuns(runs), reporter);
-  writeOutputFile((folder / bestIndexName).string(), formatIndex(runs));
+  writeIndex(folder, runs);
   return runs;
 }
 
@@ -250,7 +261,7 @@ std::string FolderBestRuns::keep(const Demo& demo, int score, int level, Reporte
     if (!entry.rank) return {};
     writeOutputFile(demoFile.string(), text, OutputFile::Existing::keep);
     dateFile(demoFile, now);
-    writeOutputFile((folder_ / bestIndexName).string(), formatIndex(runs));
+    writeIndex(folder_, runs);
     removeDemos(folder_, entry.dropped, reporter);
     return "A best run: #" + std::to_string(*entry.rank) + " of " + std::to_string(runs.size());
   } catch (const std::exception& error) {

@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "best/store/best_index.h"
@@ -165,12 +166,15 @@ TEST_F(KeptRuns, AMissingOrUnreadableIndexIsRebuiltFromTheDemos) {
       {"a demo gone", formatIndex({{5, 1, 9, "2027-01-02T05:12:33", "gone.demo"}}),
        "best-runs.toml: its run #1 has no demo gone.demo; rebuilt from the demos beside it"},
       {"a folder", "folder", "best-runs.toml: "},
+      {"a FIFO", "fifo", "best-runs.toml: "},  // never waited on
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.why);
     fs::remove_all(folder / bestIndexName);
     if (c.index == "folder") {
       fs::create_directory(folder / bestIndexName);
+    } else if (c.index == "fifo") {
+      ASSERT_EQ(mkfifo((folder / bestIndexName).c_str(), 0600), 0);
     } else if (!c.index.empty()) {
       std::ofstream(folder / bestIndexName) << c.index;
     }
@@ -179,7 +183,12 @@ TEST_F(KeptRuns, AMissingOrUnreadableIndexIsRebuiltFromTheDemos) {
     best.list(listing, reporter);
     ASSERT_FALSE(reporter.lines.empty());
     EXPECT_NE(reporter.lines[0].find(c.warning), std::string::npos) << reporter.lines[0];
-    if (c.index == "folder") continue;  // it stays a folder: nothing can be written there
+    if (c.index == "folder" || c.index == "fifo") {
+      // Nothing can be written in its place: the runs cannot be read, and it stays.
+      EXPECT_EQ(reporter.lines.size(), 2u);
+      EXPECT_EQ(listing.str(), "");
+      continue;
+    }
     EXPECT_EQ(reporter.lines.size(), 1u);
     EXPECT_EQ(listing.str(), listingLine(1, kept[0]) + "\n" + listingLine(2, kept[1]) + "\n");
     EXPECT_EQ(index().size(), 2u);
