@@ -24,6 +24,35 @@ EM_JS(void, jsFrameTiming, (int frame, int scanCode, double readMs, double shown
   Module.vexPage.frameTiming(frame, scanCode, readMs, shownMs < 0 ? null : shownMs);
 });
 EM_JS(void, jsFarewellHeld, (), { Module.vexPage.farewellHeld(); });
+// The trace as a device that keeps its bytes in blocks of 4 MiB (node.traceSink: the blocks and
+// the bytes used): a file of the in-memory file system copies itself whole as it grows, which
+// for the tens of MiB of a long run's trace cost more than its frames.
+EM_JS(void, jsOpenTraceSink, (const char* path), {
+  const blockBytes = 4 << 20;
+  if (!Module.traceDevice) {
+    Module.traceDevice = FS.makedev(64, 0);
+    FS.registerDevice(Module.traceDevice, {
+      write(stream, buffer, offset, length) {
+        const sink = stream.node.traceSink;
+        for (let done = 0; done < length;) {
+          const at = sink.used % blockBytes;
+          if (at === 0) sink.blocks.push(new Uint8Array(blockBytes));
+          const count = Math.min(length - done, blockBytes - at);
+          // As bytes, as the block is: a copy between arrays of one type is a memcpy.
+          const bytes = new Uint8Array(buffer.buffer, buffer.byteOffset + offset + done, count);
+          sink.blocks[sink.blocks.length - 1].set(bytes, at);
+          sink.used += count;
+          done += count;
+        }
+        return length;
+      },
+    });
+  }
+  const name = UTF8ToString(path);
+  if (FS.analyzePath(name).exists) FS.unlink(name);
+  FS.mkdev(name, 0o666, Module.traceDevice);
+  FS.lookupPath(name).node.traceSink = { blocks: [], used: 0 };
+});
 EM_JS(void, jsRunEnded, (int status, const char* message, const char* demo,
                          const char* tracePath), {
   Module.vexPage.runEnded(status, UTF8ToString(message), UTF8ToString(demo),
@@ -46,6 +75,7 @@ void muteChanged(bool muted) { jsMuteChanged(muted ? 1 : 0); }
 void pausedChanged(bool paused) { jsPausedChanged(paused ? 1 : 0); }
 void changeVolume(int delta) { jsChangeVolume(delta); }
 void farewellHeld() { jsFarewellHeld(); }
+void openTraceSink(const std::string& path) { jsOpenTraceSink(path.c_str()); }
 
 void frameTiming(const FrameTiming& timing) {
   constexpr double perMs = 1000.0;

@@ -40,6 +40,7 @@ constexpr const char* tracePath = "/vexshard-trace.jsonl";
 constexpr double virtualFrameSeconds = 1.0 / 60;  // as --headless at its default rate
 // Between two yields to the browser, so the page answers while frames run back to back.
 constexpr double longestBusySeconds = 0.016;
+constexpr int framesPerClockCheck = 8;  // on virtual time, tens of microseconds
 
 double wallSeconds() {
   return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
@@ -332,11 +333,15 @@ RunResult runVirtual(const Options& options, bool holdsFarewell, PageReporter& r
   VirtualClock clock(options.replay ? demoStartClock(*options.replay) : localClockReading());
   Run run(settingsFor(options), clock, makeVirtualSound(clock, nullptr), options.mute, reporter);
   double lastYield = wallSeconds();
+  int framesUnchecked = 0;
   run.runHost.setBetweenFrames([&] {
     clock.advance(virtualFrameSeconds);
     run.sound->catchUp();
     run.takePageInput();
     run.holdWhilePaused();
+    // The page's clock is a call out of the module: looked at every few frames, not each one.
+    if (++framesUnchecked < framesPerClockCheck) return;
+    framesUnchecked = 0;
     if (wallSeconds() - lastYield < longestBusySeconds) return;
     if (!page::hidden()) run.screen.show();
     yieldFor(0);
@@ -374,6 +379,7 @@ int run(const RunRequest& request) {
   try {
     const Options options = optionsFor(request);
     traced = request.trace;
+    if (traced) page::openTraceSink(tracePath);
     PageReporter reporter;
     const RunResult result = options.fps > 0 ? runLive(options, request.holdsFarewell, reporter)
                                              : runVirtual(options, request.holdsFarewell, reporter);

@@ -756,25 +756,24 @@
     runEnded,
   };
 
-  // A file of the module's as text, decoded where it lies rather than copied out first.
+  // A file of the module's as text, decoded where it lies rather than copied out first: the
+  // trace's device keeps its bytes in blocks (the engine's page bridge makes it).
   function readWholeText(path) {
     const node = engine.FS.lookupPath(path).node;
+    const sink = node.traceSink;
+    if (sink) {
+      const decoder = new TextDecoder();
+      let text = '';
+      sink.blocks.forEach((block, i) => {
+        const end = Math.min(block.length, sink.used - i * block.length);
+        text += decoder.decode(block.subarray(0, end), { stream: true });
+      });
+      return text + decoder.decode();
+    }
     if (node.contents instanceof Uint8Array && typeof node.usedBytes === 'number') {
       return new TextDecoder().decode(node.contents.subarray(0, node.usedBytes));
     }
     return engine.FS.readFile(path, { encoding: 'utf8' });
-  }
-
-  // The module's in-memory files grow by an eighth past 1 MiB, so a trace of tens of MiB is
-  // copied about eight times over while written; doubling copies it about twice.
-  function growFilesByDoubling(fs) {
-    const memfs = fs.root && fs.root.mount && fs.root.mount.type;
-    if (!memfs || typeof memfs.expandFileStorage !== 'function') return;
-    const expand = memfs.expandFileStorage;
-    memfs.expandFileStorage = (node, capacity) => {
-      const held = node.contents ? node.contents.length : 0;
-      return expand.call(memfs, node, capacity > held ? Math.max(capacity, held * 2) : capacity);
-    };
   }
 
   async function boot() {
@@ -782,7 +781,6 @@
     try {
       engine = await createVexshardModule();
       engine.vexPage = pageHooks;
-      growFilesByDoubling(engine.FS);
       if (hook.replay) {
         const response = await fetch(hook.replay);
         if (!response.ok) throw new Error(hook.replay + ': cannot be read (' + response.status + ')');
