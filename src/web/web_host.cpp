@@ -41,6 +41,9 @@ constexpr double virtualFrameSeconds = 1.0 / 60;  // as --headless at its defaul
 // Between two yields to the browser, so the page answers while frames run back to back.
 constexpr double longestBusySeconds = 0.016;
 constexpr int framesPerClockCheck = 8;  // on virtual time, tens of microseconds
+// Unpaced frames fly past far faster than they could be watched, and each picture costs the page
+// a scaled redraw: a few a second show the run going.
+constexpr double virtualShowSeconds = 0.1;
 
 double wallSeconds() {
   return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
@@ -154,8 +157,8 @@ class Screen {
                   {pageSize.w * factors.w, pageSize.h * factors.h}, target);
   }
 
-  void showIfDue() {
-    if (!page::hidden() && wallSeconds() - lastShown_ >= 1.0 / 60) show();
+  void showIfDue(double interval = 1.0 / 60) {
+    if (!page::hidden() && wallSeconds() - lastShown_ >= interval) show();
   }
 
  private:
@@ -343,7 +346,7 @@ RunResult runVirtual(const Options& options, bool holdsFarewell, PageReporter& r
     if (++framesUnchecked < framesPerClockCheck) return;
     framesUnchecked = 0;
     if (wallSeconds() - lastYield < longestBusySeconds) return;
-    if (!page::hidden()) run.screen.show();
+    run.screen.showIfDue(virtualShowSeconds);
     yieldFor(0);
     lastYield = wallSeconds();
   });
