@@ -25,8 +25,9 @@ EM_JS(void, jsFrameTiming, (int frame, int scanCode, double readMs, double shown
 });
 EM_JS(void, jsFarewellHeld, (), { Module.vexPage.farewellHeld(); });
 // The trace as a device that keeps its bytes in blocks of 4 MiB (node.traceSink: the blocks and
-// the bytes used): a file of the in-memory file system copies itself whole as it grows, which
-// for the tens of MiB of a long run's trace cost more than its frames.
+// the bytes used), for the page to decode when the text is asked for: a file of the in-memory
+// file system copies itself whole as it grows, which for the tens of MiB of a long run's trace
+// cost more than its frames.
 EM_JS(void, jsOpenTraceSink, (const char* path), {
   const blockBytes = 4 << 20;
   if (!Module.traceDevice) {

@@ -69,20 +69,23 @@ const longFrames = 20500;
 const rounds = 7;
 const pageToNativeGoal = 2;
 
-async function pageReplaySeconds(frames, trace) {
+// readsTrace: the timing also takes in the trace's text, which the page decodes when first read.
+async function pageReplaySeconds(frames, trace, readsTrace = false) {
   const replay = await browser.newPage();
   await replay.goto(server.url + `index.html?replay=demos/spin.demo&fps=0&frames=${frames}&trace=${trace}`);
-  const seconds = await replay.evaluate(async () => {
+  const seconds = await replay.evaluate(async (readsTrace) => {
     while (window.vexshard.state !== 'card') await new Promise((r) => setTimeout(r, 5));
     const start = performance.now();
     document.getElementById('card').click();
     const result = await window.vexshard.finished;
     if (result.status !== 0) throw new Error(result.message);
+    if (readsTrace && !result.trace) throw new Error('no trace');
     return (performance.now() - start) / 1000;
-  });
+  }, readsTrace);
   await replay.close();
   return seconds;
 }
+const pageReplayReadSeconds = (frames, trace) => pageReplaySeconds(frames, trace, true);
 
 async function nativeReplaySeconds(frames, trace) {
   const args = ['--headless', '--replay', path.join(work, 'spin.demo'), '--frames', String(frames)];
@@ -105,10 +108,12 @@ async function frameCosts(ways, trace) {
   return runs.map(({ short, long }) => (Math.min(...long) - Math.min(...short)) / (longFrames - shortFrames));
 }
 
-for (const trace of ['0', '1']) {
-  const ways = native ? [pageReplaySeconds, nativeReplaySeconds] : [pageReplaySeconds];
+const pageWays = { '0': pageReplaySeconds, '1': pageReplaySeconds, '1, its text read': pageReplayReadSeconds };
+for (const [name, pageWay] of Object.entries(pageWays)) {
+  const trace = name[0];
+  const ways = native ? [pageWay, nativeReplaySeconds] : [pageWay];
   const [page, nativeCost] = await frameCosts(ways, trace);
-  let line = `a frame of a whole replay, trace=${trace}: page ${(page * 1e6).toFixed(2)} us`;
+  let line = `a frame of a whole replay, trace=${name}: page ${(page * 1e6).toFixed(2)} us`;
   if (native) {
     const ratio = page / nativeCost;
     const verdict = ratio <= pageToNativeGoal ? 'met' : 'MISSED';

@@ -521,17 +521,15 @@
     releaseHeldKeys();
     pausedChanged(false);
     pauseButton.disabled = true;
-    let trace = null;
-    if (tracePath) {
-      trace = readWholeText(tracePath);
-      engine.FS.unlink(tracePath);
-    }
+    const readTrace = tracePath ? traceReader(tracePath) : () => null;
+    if (tracePath) engine.FS.unlink(tracePath);
     if (demo !== '') lastDemo = demo;
     saveButton.disabled = lastDemo === '';
     shareButton.disabled = lastDemo === '';
     loadLabel.classList.remove('disabled');
     demoBytes = null;
-    const result = { status, message, trace, demo, audio: { ...vexshard.audio } };
+    const result = { status, message, trace: null, demo, audio: { ...vexshard.audio } };
+    Object.defineProperty(result, 'trace', { get: readTrace, enumerable: true });
     vexshard.result = result;
     toolbar.classList.remove('faded');
     resolveFinished(result); // only the first run's settles it
@@ -756,20 +754,33 @@
     runEnded,
   };
 
-  // A file of the module's as text, decoded where it lies rather than copied out first: the
-  // trace's device keeps its bytes in blocks (the engine's page bridge makes it).
-  function readWholeText(path) {
-    const node = engine.FS.lookupPath(path).node;
-    const sink = node.traceSink;
-    if (sink) {
+  // The trace's text, decoded when first read: its tens of MiB cost about as much to decode as
+  // to write, and a run whose trace nobody reads need not pay for it. The trace's device (the
+  // engine's page bridge makes it) keeps the bytes in blocks; any other file is read whole.
+  function traceReader(path) {
+    const sink = engine.FS.lookupPath(path).node.traceSink;
+    if (!sink) {
+      const text = readWholeText(path);
+      return () => text;
+    }
+    let text = null;
+    return () => {
+      if (text !== null) return text;
       const decoder = new TextDecoder();
-      let text = '';
+      text = '';
       sink.blocks.forEach((block, i) => {
         const end = Math.min(block.length, sink.used - i * block.length);
         text += decoder.decode(block.subarray(0, end), { stream: true });
       });
-      return text + decoder.decode();
-    }
+      text += decoder.decode();
+      sink.blocks = [];
+      return text;
+    };
+  }
+
+  // A file of the module's as text, decoded where it lies rather than copied out first.
+  function readWholeText(path) {
+    const node = engine.FS.lookupPath(path).node;
     if (node.contents instanceof Uint8Array && typeof node.usedBytes === 'number') {
       return new TextDecoder().decode(node.contents.subarray(0, node.usedBytes));
     }
