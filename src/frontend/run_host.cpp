@@ -77,7 +77,11 @@ void RunHost::playBegins() { trace_.write(0, std::nullopt, state_); }
 
 void RunHost::frameBegins() {
   const int frame = framesRun_ + 1;
-  if (replay_) replay_->feed(frame, [&](std::uint8_t byte) { send(frame, byte, true); });
+  // Most frames have no bytes: the feeding's callback (a call out of the module on the page,
+  // for its cleanup) is then not made at all.
+  if (replay_ && replay_->due(frame)) {
+    replay_->feed(frame, [&](std::uint8_t byte) { send(frame, byte, true); });
+  }
   framesPolled_ = frame;
   timing_.frameReads();  // the poll comes next
 }

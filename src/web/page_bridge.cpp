@@ -40,6 +40,36 @@ EM_JS(void, jsFarewellReached, (int score, int level, int frames), {
   Module.vexPage.farewellReached(score, level, frames);
 });
 EM_JS(void, jsFarewellHeld, (), { Module.vexPage.farewellHeld(); });
+// The trace as a device that keeps its bytes in blocks of 4 MiB (node.traceSink: the blocks and
+// the bytes used), for the page to decode when the text is asked for: a file of the in-memory
+// file system copies itself whole as it grows, which for the tens of MiB of a long run's trace
+// cost more than its frames.
+EM_JS(void, jsOpenTraceSink, (const char* path), {
+  const blockBytes = 4 << 20;
+  if (!Module.traceDevice) {
+    Module.traceDevice = FS.makedev(64, 0);
+    FS.registerDevice(Module.traceDevice, {
+      write(stream, buffer, offset, length) {
+        const sink = stream.node.traceSink;
+        for (let done = 0; done < length;) {
+          const at = sink.used % blockBytes;
+          if (at === 0) sink.blocks.push(new Uint8Array(blockBytes));
+          const count = Math.min(length - done, blockBytes - at);
+          // As bytes, as the block is: a copy between arrays of one type is a memcpy.
+          const bytes = new Uint8Array(buffer.buffer, buffer.byteOffset + offset + done, count);
+          sink.blocks[sink.blocks.length - 1].set(bytes, at);
+          sink.used += count;
+          done += count;
+        }
+        return length;
+      },
+    });
+  }
+  const name = UTF8ToString(path);
+  if (FS.analyzePath(name).exists) FS.unlink(name);
+  FS.mkdev(name, 0o666, Module.traceDevice);
+  FS.lookupPath(name).node.traceSink = { blocks: [], used: 0 };
+});
 EM_JS(void, jsRunEnded, (int status, const char* message, const char* demo,
                          const char* tracePath), {
   Module.vexPage.runEnded(status, UTF8ToString(message), UTF8ToString(demo),
@@ -65,6 +95,7 @@ void soundOff(bool off) { jsSoundOff(off ? 1 : 0); }
 void report(const std::string& line) { jsReport(line.c_str()); }
 void farewellReached(int score, int level, int frames) { jsFarewellReached(score, level, frames); }
 void farewellHeld() { jsFarewellHeld(); }
+void openTraceSink(const std::string& path) { jsOpenTraceSink(path.c_str()); }
 
 void frameTiming(const FrameTiming& timing) {
   constexpr double perMs = 1000.0;

@@ -38,6 +38,8 @@ void frameTiming(const FrameTiming& timing);
 void farewellReached(int score, int level, int frames);
 // The farewell is held until a key or a click (the page calls vexProceed()).
 void farewellHeld();
+// Makes path the trace's sink, a device whose bytes the page reads when the run is over.
+void openTraceSink(const std::string& path);
 // The run is over: its exit status, a one-line message for a stop, the run's demo, and the
 // path of the trace in the module's file system (empty without one).
 void runEnded(int status, const std::string& message, const std::string& demo,

@@ -50,6 +50,10 @@ constexpr const char* tracePath = "/vexshard-trace.jsonl";
 constexpr double virtualFrameSeconds = 1.0 / 60;  // as --headless at its default rate
 // Between two yields to the browser, so the page answers while frames run back to back.
 constexpr double longestBusySeconds = 0.016;
+constexpr int framesPerClockCheck = 8;  // on virtual time, tens of microseconds
+// Unpaced frames fly past far faster than they could be watched, and each picture costs the page
+// a scaled redraw: a few a second show the run going.
+constexpr double virtualShowSeconds = 0.1;
 
 double wallSeconds() {
   return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
@@ -173,8 +177,8 @@ class Screen {
                   {pageSize.w * factors.w, pageSize.h * factors.h}, target);
   }
 
-  void showIfDue(const std::string& notice) {
-    if (!page::hidden() && wallSeconds() - lastShown_ >= 1.0 / 60) show(notice);
+  void showIfDue(const std::string& notice, double interval = 1.0 / 60) {
+    if (!page::hidden() && wallSeconds() - lastShown_ >= interval) show(notice);
   }
 
  private:
@@ -403,8 +407,25 @@ class LiveHost : public PageHost {
 class VirtualHost : public PageHost {
  public:
   using PageHost::PageHost;
-  void present(const std::string& notice) override { run_.screen.showIfDue(notice); }
+  // The page's clock is a call out of the module: looked at every few frames, not each one.
+  void present(const std::string& notice) override {
+    clockDue_ = ++framesUnchecked_ >= framesPerClockCheck;
+    if (!clockDue_) return;
+    framesUnchecked_ = 0;
+    run_.screen.showIfDue(notice, virtualShowSeconds);
+  }
   void pace() override {}
+  void pumpEvents() override {
+    if (clockDue_) {
+      PageHost::pumpEvents();
+    } else {
+      takePageInput();
+    }
+  }
+
+ private:
+  int framesUnchecked_ = 0;
+  bool clockDue_ = false;
 };
 
 RunSettings settingsFor(const Options& options) {
@@ -513,6 +534,7 @@ int run(const RunRequest& request) {
   try {
     const Options options = optionsFor(request);
     traced = request.trace;
+    if (traced) page::openTraceSink(tracePath);
     PageReporter reporter;
     const RunResult result = options.fps > 0 ? runLive(options, request.holdsFarewell, reporter)
                                              : runVirtual(options, request.holdsFarewell, reporter);

@@ -1,8 +1,8 @@
 // The browser build's figures for docs/performance.md: the site's transfer size (gzip), the
 // time from page load to the title's first picture, and seconds per frame of the spin demo's
 // replay (compare with vexshard-bench's BM_SpinReplayFrame), and a frame of a whole replay with
-// and without a trace, against the native program's with --native. With --screenshot FILE, also
-// a picture of the page in play for the README.
+// and without a trace, against the native program's with --native (met or MISSED against 2×).
+// With --screenshot FILE, also a picture of the page in play for the README.
 // Usage: node measure.mjs SITE_DIR DATA_DIR [--native VEXSHARD] [--screenshot FILE]
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
@@ -58,29 +58,36 @@ await page.close();
 
 // A frame of a whole replay on virtual time (fps=0), as the page runs one: the frames, the
 // pictures shown between yields, and with trace=1 the trace written and handed back. The cost of
-// a frame is the difference between replays of 6500 and 500 frames of the spin demo, over the
-// 6000 frames between (the fastest of 7 runs of each), so the start of a page or a process
-// counts in neither. With --native
-// VEXSHARD, the same for `vexshard --headless --replay` (a release build, for a fair figure).
+// a frame is the difference between replays of 20500 and 500 frames of the spin demo, over the
+// 20000 frames between (the fastest of the rounds' runs of each), so the start of a page or a
+// process counts in neither. With --native VEXSHARD (a release build, for a fair figure), the
+// same for `vexshard --headless --replay` (with --trace FILE for trace=1), run in the same rounds
+// so both meet the machine's load alike, and the page's figure against twice the native one.
+// A figure, not a test: the exit status never depends on it.
 const shortFrames = 500;
-const longFrames = 6500;
+const longFrames = 20500;
+const rounds = 7;
+const pageToNativeGoal = 2;
 
-async function pageReplaySeconds(frames, trace) {
+// readsTrace: the timing also takes in the trace's text, which the page decodes when first read.
+async function pageReplaySeconds(frames, trace, readsTrace = false) {
   const replay = await browser.newPage();
   await replay.goto(server.url + `index.html?replay=demos/spin.demo&fps=0&frames=${frames}&trace=${trace}`);
-  const seconds = await replay.evaluate(async () => {
+  const seconds = await replay.evaluate(async (readsTrace) => {
     while (window.vexshard.state !== 'card') await new Promise((r) => setTimeout(r, 5));
     const start = performance.now();
     document.getElementById('card').click();
     const result = await window.vexshard.finished;
     if (result.status !== 0) throw new Error(result.message);
+    if (readsTrace && !result.trace) throw new Error('no trace');
     return (performance.now() - start) / 1000;
-  });
+  }, readsTrace);
   await replay.close();
   return seconds;
 }
+const pageReplayReadSeconds = (frames, trace) => pageReplaySeconds(frames, trace, true);
 
-function nativeReplaySeconds(frames, trace) {
+async function nativeReplaySeconds(frames, trace) {
   const args = ['--headless', '--replay', path.join(work, 'spin.demo'), '--frames', String(frames)];
   if (trace === '1') args.push('--trace', path.join(work, 'native.trace'));
   const start = process.hrtime.bigint();
@@ -88,23 +95,30 @@ function nativeReplaySeconds(frames, trace) {
   return Number(process.hrtime.bigint() - start) / 1e9;
 }
 
-async function frameCost(replaySeconds, trace) {
-  const short = [];
-  const long = [];
-  for (let i = 0; i < 7; ++i) {
-    short.push(await replaySeconds(shortFrames, trace));
-    long.push(await replaySeconds(longFrames, trace));
+// Seconds per frame for each way of running, its runs taken in turn within each round.
+async function frameCosts(ways, trace) {
+  const runs = ways.map(() => ({ short: [], long: [] }));
+  for (let round = 0; round < rounds; ++round) {
+    for (const [i, replaySeconds] of ways.entries()) {
+      runs[i].short.push(await replaySeconds(shortFrames, trace));
+      runs[i].long.push(await replaySeconds(longFrames, trace));
+    }
   }
   // The fastest of each: on a shared machine the others' load only ever adds.
-  return (Math.min(...long) - Math.min(...short)) / (longFrames - shortFrames);
+  return runs.map(({ short, long }) => (Math.min(...long) - Math.min(...short)) / (longFrames - shortFrames));
 }
 
-for (const trace of ['0', '1']) {
-  const page = await frameCost(pageReplaySeconds, trace);
-  let line = `a frame of a whole replay, trace=${trace}: page ${(page * 1e6).toFixed(1)} us`;
+const pageWays = { '0': pageReplaySeconds, '1': pageReplaySeconds, '1, its text read': pageReplayReadSeconds };
+for (const [name, pageWay] of Object.entries(pageWays)) {
+  const trace = name[0];
+  const ways = native ? [pageWay, nativeReplaySeconds] : [pageWay];
+  const [page, nativeCost] = await frameCosts(ways, trace);
+  let line = `a frame of a whole replay, trace=${name}: page ${(page * 1e6).toFixed(2)} us`;
   if (native) {
-    const nativeCost = await frameCost(nativeReplaySeconds, trace);
-    line += `, native ${(nativeCost * 1e6).toFixed(1)} us, page to native ${(page / nativeCost).toFixed(2)}`;
+    const ratio = page / nativeCost;
+    const verdict = ratio <= pageToNativeGoal ? 'met' : 'MISSED';
+    line += `, native ${(nativeCost * 1e6).toFixed(2)} us, page to native ${ratio.toFixed(2)}` +
+      ` (goal at most ${pageToNativeGoal}: ${verdict})`;
   }
   console.log(line);
 }

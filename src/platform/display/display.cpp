@@ -189,15 +189,17 @@ void Display::printFormatted(std::string_view format, long value) {
   const int written = writeIntegerText(value, digits);
   std::string_view number(digits, static_cast<std::size_t>(written));
   if (value >= 0) number.remove_prefix(1);  // no sign position inside a field
-  std::string item;
+  // In place, as printNumber's: the status line prints one every frame.
+  char item[64];  // a field of at most 24, or '%' and at most 21 characters
+  std::size_t length = 0;
   if (number.size() > format.size()) {
-    item = "%";
-    item += number;
+    item[length++] = '%';
   } else {
-    item.assign(format.size() - number.size(), ' ');
-    item += number;
+    length = format.size() - number.size();
+    std::fill_n(item, length, ' ');
   }
-  printItem(item);
+  length += number.copy(item + length, number.size());
+  printItem(std::string_view(item, length));
   lineEnd();
 }
 

@@ -219,12 +219,17 @@ std::optional<double> noteSeconds(int tempo, int lengthDenominator, int dots) {
 }
 
 std::vector<SoundEntry> parseMusicMacro(std::string_view macro, MusicState& state) {
-  MusicState working = state;
   std::vector<SoundEntry> entries;
+  parseMusicMacro(macro, state, entries);
+  return entries;
+}
+
+void parseMusicMacro(std::string_view macro, MusicState& state, std::vector<SoundEntry>& entries) {
+  entries.clear();
+  MusicState working = state;
   MacroReader reader(macro);
   while (reader.peek()) readCommand(reader, working, entries, macro);
   state = working;
-  return entries;
 }
 
 void checkToneArguments(int frequencyHz, float durationTicks) {

@@ -45,6 +45,8 @@ std::optional<double> noteSeconds(int tempo, int lengthDenominator, int dots);
 // The entries a string queues, in order. The state changes only when the whole string is valid;
 // otherwise IllegalFunctionCall("playMacro", the string) is thrown.
 std::vector<SoundEntry> parseMusicMacro(std::string_view macro, MusicState& state);
+// The same into entries (cleared first), whose memory is kept from one string to the next.
+void parseMusicMacro(std::string_view macro, MusicState& state, std::vector<SoundEntry>& entries);
 
 // Checks a tone call: IllegalFunctionCall("tone", ...) for a frequency outside 37..32767 or a
 // duration negative, above 65535 ticks or not a number.

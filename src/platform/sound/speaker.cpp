@@ -18,12 +18,14 @@ void Speaker::enqueue(const SoundEntry& entry) {
 
 void Speaker::playMacro(std::string_view macro) {
   pacing_.catchUp();
-  const std::vector<SoundEntry> entries = parseMusicMacro(macro, state_);
-  for (const SoundEntry& entry : entries) enqueue(entry);
+  // Kept, not a local: the game plays a string most frames, and in the browser every call made
+  // while a local needs destroying goes out of the module and back.
+  parseMusicMacro(macro, state_, entries_);
+  for (const SoundEntry& entry : entries_) enqueue(entry);
   queue_.publish();
   // Its notes sound last, so they have sounded once everything queued has; a string without
   // notes has nothing to wait for.
-  if (state_.mode == MusicMode::foreground && !entries.empty()) waitUntilSilent();
+  if (state_.mode == MusicMode::foreground && !entries_.empty()) waitUntilSilent();
 }
 
 void Speaker::tone(int frequencyHz, float durationTicks) {

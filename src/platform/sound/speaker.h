@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string_view>
+#include <vector>
 
 #include "platform/services.h"
 #include "platform/sound/music_macro.h"
@@ -40,6 +41,7 @@ class Speaker : public SoundService {
   SoundQueue& queue_;
   SpeakerPacing& pacing_;
   MusicState state_;
+  std::vector<SoundEntry> entries_;  // the string being played (a wait plays no other)
 };
 
 }  // namespace vex

@@ -729,18 +729,16 @@
     releaseHeldKeys();
     pausedChanged(false);
     pauseButton.disabled = true;
-    let trace = null;
-    if (tracePath) {
-      trace = readWholeText(tracePath);
-      engine.FS.unlink(tracePath);
-    }
+    const readTrace = tracePath ? traceReader(tracePath) : () => null;
+    if (tracePath) engine.FS.unlink(tracePath);
     if (demo !== '') lastDemo = demo;
     keepIfBest(status, demo);
     saveButton.disabled = lastDemo === '';
     shareButton.disabled = lastDemo === '';
     loadLabel.classList.remove('disabled');
     demoBytes = null;
-    const result = { status, message, trace, demo, audio: { ...vexshard.audio } };
+    const result = { status, message, trace: null, demo, audio: { ...vexshard.audio } };
+    Object.defineProperty(result, 'trace', { get: readTrace, enumerable: true });
     vexshard.result = result;
     toolbar.classList.remove('faded');
     resolveFinished(result); // only the first run's settles it
@@ -1314,6 +1312,30 @@
     runEnded,
   };
 
+  // The trace's text, decoded when first read: its tens of MiB cost about as much to decode as
+  // to write, and a run whose trace nobody reads need not pay for it. The trace's device (the
+  // engine's page bridge makes it) keeps the bytes in blocks; any other file is read whole.
+  function traceReader(path) {
+    const sink = engine.FS.lookupPath(path).node.traceSink;
+    if (!sink) {
+      const text = readWholeText(path);
+      return () => text;
+    }
+    let text = null;
+    return () => {
+      if (text !== null) return text;
+      const decoder = new TextDecoder();
+      text = '';
+      sink.blocks.forEach((block, i) => {
+        const end = Math.min(block.length, sink.used - i * block.length);
+        text += decoder.decode(block.subarray(0, end), { stream: true });
+      });
+      text += decoder.decode();
+      sink.blocks = [];
+      return text;
+    };
+  }
+
   // A file of the module's as text, decoded where it lies rather than copied out first.
   function readWholeText(path) {
     const node = engine.FS.lookupPath(path).node;
@@ -1323,25 +1345,12 @@
     return engine.FS.readFile(path, { encoding: 'utf8' });
   }
 
-  // The module's in-memory files grow by an eighth past 1 MiB, so a trace of tens of MiB is
-  // copied about eight times over while written; doubling copies it about twice.
-  function growFilesByDoubling(fs) {
-    const memfs = fs.root && fs.root.mount && fs.root.mount.type;
-    if (!memfs || typeof memfs.expandFileStorage !== 'function') return;
-    const expand = memfs.expandFileStorage;
-    memfs.expandFileStorage = (node, capacity) => {
-      const held = node.contents ? node.contents.length : 0;
-      return expand.call(memfs, node, capacity > held ? Math.max(capacity, held * 2) : capacity);
-    };
-  }
-
   async function boot() {
     if (!checkParameters()) return;
     try {
       engine = await createVexshardModule();
       engine.vexPage = pageHooks;
       takeStoredBindings();
-      growFilesByDoubling(engine.FS);
       if (hook.replay) {
         const response = await fetch(hook.replay);
         if (!response.ok) throw new Error(hook.replay + ': cannot be read (' + response.status + ')');

@@ -112,6 +112,36 @@ TEST(MusicMacro, SettingsLastAcrossStrings) {
   EXPECT_EQ(state.tempo, 200);
 }
 
+// The speaker parses every string into the same vector: each string's entries start afresh, a
+// failed string's partial entries included, and settings carry over as they do by value.
+TEST(MusicMacro, IntoKeptEntriesEachStringGivesWhatTheReturnedEntriesHold) {
+  const std::vector<std::string> strings{
+      "MB L8 O2 CC EE GG CC", "MS T200 C", "", "P4 P4", "C D E Z", "ML O3 B", "MF C8."};
+  MusicState byValue;
+  MusicState kept;
+  std::vector<SoundEntry> entries{{440, 1.0}};
+  for (const std::string& macro : strings) {
+    SCOPED_TRACE(macro);
+    std::vector<SoundEntry> expected;
+    bool failed = false;
+    try {
+      expected = parseMusicMacro(macro, byValue);
+    } catch (const IllegalFunctionCall&) {
+      failed = true;
+    }
+    try {
+      parseMusicMacro(macro, kept, entries);
+      EXPECT_FALSE(failed);
+      EXPECT_EQ(entries, expected);
+    } catch (const IllegalFunctionCall&) {
+      EXPECT_TRUE(failed);
+    }
+    EXPECT_EQ(kept, byValue);
+  }
+  parseMusicMacro("", kept, entries);
+  EXPECT_TRUE(entries.empty());
+}
+
 TEST(MusicMacro, BadStringsRaiseIllegalFunctionCallAndChangeNothing) {
   // clang-format off
   const std::vector<std::string> bad{
