@@ -99,9 +99,9 @@ void PlayControl::notify(const std::string& text, const std::string& line) {
 std::string PlayControl::noticeText() {
   if (!notice_.empty() && host_.nowSeconds() < noticeUntil_) return notice_;
   notice_.clear();
-  const std::string frame = "frame " + std::to_string(frame_);
-  if (paused_) return setup_.replay ? "PAUSED  " + frame : "PAUSED";
-  if (fastForward_) return ">> " + frame;
+  // Built only when shown: this runs every frame, and most frames show no notice.
+  if (paused_) return setup_.replay ? "PAUSED  frame " + std::to_string(frame_) : "PAUSED";
+  if (fastForward_) return ">> frame " + std::to_string(frame_);
   return {};
 }
 
