@@ -55,8 +55,9 @@ wait $pid
 echo $? > interrupted_status.txt
 
 # SIGTERM while the run's video is rendered, after the window has gone: the video is dropped.
+# One encoding thread keeps the render long enough for the signal to land in it on many cores.
 env --default-signal=TERM "$vexshard" --replay "$4" --frames 3000 --fps 0 \
-  --video-out rendered.mp4 > /dev/null 2> rendered.err &
+  --video-out rendered.mp4 --video-threads 1 > /dev/null 2> rendered.err &
 pid=$!
 wait_for 30 has_window || true
 no_window() { ! has_window; }

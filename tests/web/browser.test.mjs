@@ -1241,6 +1241,40 @@ test('start=N runs a replay unseen up to frame N, to the native trace; bad value
   }
 });
 
+test('the panel\'s start frame field does what start= does, and refuses what start= refuses', async () => {
+  const page = await openPage('?start=250');
+  await waitFor(page, () => window.vexshard.state === 'card', 'the start card');
+  await page.click('#settings');
+  const field = () => page.$eval('#start-frame', (e) => e.value);
+  const startFrame = () => page.evaluate(() => window.vexshard.startFrame);
+  assert.equal(await field(), '250', 'the query\'s value shown');
+  const enter = async (text) => {
+    await page.$eval('#start-frame', (e, t) => {
+      e.value = t;
+      e.dispatchEvent(new Event('change'));
+    }, text);
+    return [await startFrame(), await field(), await page.$eval('#panel-message', (e) => e.textContent)];
+  };
+  const cases = [
+    ['300', 300, '300', ''],
+    ['0', 300, '300', 'Replays start at frame: expected a whole number from 1 to 2147483647, not "0"'],
+    ['x', 300, '300', 'Replays start at frame: expected a whole number from 1 to 2147483647, not "x"'],
+    ['', null, '', ''],
+  ];
+  for (const [text, frame, shown, message] of cases) {
+    assert.deepEqual(await enter(text), [frame, shown, message], JSON.stringify(text));
+  }
+  await enter('3000');
+  await page.keyboard.press('Escape');
+  await (await page.$('#load-file')).uploadFile(path.join(dataDir, 'demos', 'spin.demo'));
+  await waitFor(page, () => /watch the demo spin\.demo/.test(document.getElementById('card-text').textContent),
+    'the demo offered');
+  await page.click('#card');
+  await waitFor(page, () => window.vexshard.picture !== null, 'the first picture');
+  assert.ok(await framesRun(page) >= 3000, 'the first picture is of frame 3000 or later');
+  await closeClean(page);
+});
+
 test('an unfocused page pauses with "pause when hidden" on, and plays on with it off', async () => {
   for (const pauses of [true, false]) {
     const page = await openPage();

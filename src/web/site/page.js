@@ -190,6 +190,15 @@
     return '';
   }
 
+  // The panel's field does what start= does; empty is none.
+  const startFrameField = $('start-frame');
+  startFrameField.addEventListener('change', () => {
+    const text = startFrameField.value.trim();
+    const problem = setStartFrame(text === '' ? null : text);
+    panelMessage.textContent = problem ? 'Replays start at frame: ' + problem : '';
+    if (problem) startFrameField.value = startFrame === null ? '' : String(startFrame);
+  });
+
   const soundOff = (off) => { vexshard.silent = off; };
   const report = (line) => console.info('vexshard: ' + line);
 
@@ -1291,6 +1300,7 @@
     if (hook.start !== null) {
       const problem = setStartFrame(hook.start);
       if (problem) return badParameter('start', hook.start, problem);
+      startFrameField.value = String(startFrame);
     }
     return true;
   }
