@@ -36,8 +36,8 @@ EM_JS(void, jsMuteChanged, (int muted), { Module.vexPage.muteChanged(muted !== 0
 EM_JS(void, jsFrameTiming, (int frame, int scanCode, double readMs, double shownMs), {
   Module.vexPage.frameTiming(frame, scanCode, readMs, shownMs < 0 ? null : shownMs);
 });
-EM_JS(void, jsFarewellReached, (int score, int level, int frames), {
-  Module.vexPage.farewellReached(score, level, frames);
+EM_JS(void, jsFarewellReached, (int score, int level, int frames, const char* demo), {
+  Module.vexPage.farewellReached(score, level, frames, UTF8ToString(demo));
 });
 EM_JS(void, jsFarewellHeld, (), { Module.vexPage.farewellHeld(); });
 // The trace as a device that keeps its bytes in blocks of 4 MiB (node.traceSink: the blocks and
@@ -93,7 +93,9 @@ void pausedChanged(bool paused) { jsPausedChanged(paused ? 1 : 0); }
 int changeVolume(int delta) { return jsChangeVolume(delta); }
 void soundOff(bool off) { jsSoundOff(off ? 1 : 0); }
 void report(const std::string& line) { jsReport(line.c_str()); }
-void farewellReached(int score, int level, int frames) { jsFarewellReached(score, level, frames); }
+void farewellReached(int score, int level, int frames, const std::string& demo) {
+  jsFarewellReached(score, level, frames, demo.c_str());
+}
 void farewellHeld() { jsFarewellHeld(); }
 void openTraceSink(const std::string& path) { jsOpenTraceSink(path.c_str()); }
 

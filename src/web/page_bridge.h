@@ -34,8 +34,9 @@ int changeVolume(int delta);
 std::vector<StandardPad> gamepads();
 // A frame's timing record, its times on the page's performance.now() clock in microseconds.
 void frameTiming(const FrameTiming& timing);
-// The game reached its farewell with this score and level after so many frames of play.
-void farewellReached(int score, int level, int frames);
+// The game reached its farewell with this score and level after so many frames of play; demo is
+// the run's, whole. The page may keep it among its best runs (and then calls vexBestNotice()).
+void farewellReached(int score, int level, int frames, const std::string& demo);
 // The farewell is held until a key or a click (the page calls vexProceed()).
 void farewellHeld();
 // Makes path the trace's sink, a device whose bytes the page reads when the run is over.

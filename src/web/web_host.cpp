@@ -85,6 +85,7 @@ struct PageInput {
   std::vector<std::pair<Action, bool>> commands;    // the play control's, as in the window
   std::optional<bool> paused;  // the page's button or a hidden page: pause or resume
   bool proceed = false;
+  std::string bestNotice;  // the page kept the run: "A best run: #2 of 10", shown over the farewell
 };
 PageInput pageInput;
 
@@ -300,15 +301,17 @@ class PageHost : public PlayHost {
     const RunEnd end = run_.game.play(run_.sound);
     const int status = run_.game.finish(end);  // the trace up to the stop
     if (end.stop) return {status, {}};
+    // No key is recorded once play is over: the demo is whole.
+    RunResult result{status, formatDemo(run_.runHost.recordedDemo())};
     if (end.farewellShown) {
       const GameState& state = run_.game.game.state;
-      page::farewellReached(state.score, state.level, run_.runHost.framesRun());
+      page::farewellReached(state.score, state.level, run_.runHost.framesRun(), result.demo);
     }
     run_.sound.catchUp();
     if (holdsFarewell) holdFarewell();
     run_.sound.stopAll();
     run_.screen.show({});
-    return {status, formatDemo(run_.runHost.recordedDemo())};
+    return result;
   }
 
  protected:
@@ -331,15 +334,23 @@ class PageHost : public PlayHost {
     control.notify("volume " + std::to_string(volume));
   }
 
+  // The best runs' notice, once the page has kept the run, lasts over the farewell whenever no
+  // other notice shows, as in the window.
   void holdFarewell() {
     pageInput.proceed = false;
     page::farewellHeld();
+    std::string lasting;
     run_.screen.show(control_->noticeText());
     while (!pageInput.proceed) {
       takePageInput();
+      if (!pageInput.bestNotice.empty()) {
+        lasting = std::exchange(pageInput.bestNotice, {});
+        control_->notify(lasting);
+      }
       run_.sound.catchUp();
       yieldNow(1.0 / 60);
-      run_.screen.showIfDue(control_->noticeText());
+      const std::string notice = control_->noticeText();
+      run_.screen.showIfDue(notice.empty() ? lasting : notice);
     }
   }
 
@@ -672,6 +683,11 @@ EMSCRIPTEN_KEEPALIVE void vexToggleMute() {
 
 // A key or a click while the farewell is held.
 EMSCRIPTEN_KEEPALIVE void vexProceed() { vex::pageInput.proceed = true; }
+
+// The page kept the run whose farewell is held: the line to show over it.
+EMSCRIPTEN_KEEPALIVE void vexBestNotice(const char* text) {
+  vex::pageInput.bestNotice = vex::printableText(text);
+}
 
 // The characters of the visible page's text cells, as --text-dump writes them; empty between
 // runs.

@@ -1328,6 +1328,24 @@ async function withoutBestRuns(page) {
 
 const bestNote = (page) => page.$eval('#best-note', (e) => e.textContent);
 
+// The picture's pixels, copied out: { width, height, rgba } with rgba an array.
+const pictureBytes = (page) => page.evaluate(() => {
+  const { width, height, rgba } = window.vexshard.picture;
+  return { width, height, rgba: [...rgba] };
+});
+// Where two pictures differ, as rows and columns from first to last: a notice in the lower left.
+function noticeSpan(a, b) {
+  let [top, bottom, left, right] = [Infinity, -1, Infinity, -1];
+  for (let i = 0; i < a.rgba.length; i += 4) {
+    if (a.rgba[i] === b.rgba[i] && a.rgba[i + 1] === b.rgba[i + 1] && a.rgba[i + 2] === b.rgba[i + 2]) continue;
+    const [x, y] = [(i / 4) % a.width, Math.floor(i / 4 / a.width)];
+    [top, bottom, left, right] = [Math.min(top, y), Math.max(bottom, y), Math.min(left, x), Math.max(right, x)];
+  }
+  return { rows: top >= a.height - 14 && bottom <= a.height - 3, columns: [left >= 2, Math.floor((right - 4) / 8) + 1] };
+}
+// The same for a notice of this text: 8 pixels a character and a border of 2, at the lower left.
+const noticeSpanOf = (text) => ({ rows: true, columns: [true, text.length] });
+
 test('after a game on the page, best() holds the run, also after a reload, and Watch replays it', async () => {
   const page = await openPage();
   await withoutBestRuns(page);
@@ -1343,9 +1361,19 @@ test('after a game on the page, best() holds the run, also after a reload, and W
   await page.keyboard.up('Space');
   await page.keyboard.press('Escape', { delay: 100 });
   await waitFor(page, () => window.vexshard.state === 'farewell', 'the farewell');
-  const [, level, score] = (await screenText(page)).match(/You ended at level\s+(\d+)\s+with a score of\s+(\d+)/);
+  const farewellText = await screenText(page);
+  const [, level, score] = farewellText.match(/You ended at level\s+(\d+)\s+with a score of\s+(\d+)/);
+  // Kept while the farewell is held, the line shows over it, as in the window.
+  await waitFor(page, () => document.getElementById('best-note').textContent === 'A best run: #1 of 1',
+    'the run kept at its farewell');
+  await sleep(300);
+  const withNotice = await pictureBytes(page);
+  assert.equal(await state(page), 'farewell', 'still held');
+  assert.equal(await screenText(page), farewellText, 'the game\'s own screen untouched');
   await page.keyboard.press('KeyA', { delay: 50 });
   const result = await page.evaluate(() => window.vexshard.finished);
+  assert.deepEqual(noticeSpan(withNotice, await pictureBytes(page)), noticeSpanOf('A best run: #1 of 1'),
+    'the notice over the farewell, then gone');
   const frames = Number(result.demo.match(/^end (\d+)$/m)[1]);
   await waitFor(page, () => window.vexshard.best().length === 1, 'the run kept');
   const [kept] = await page.evaluate(() => window.vexshard.best());
@@ -1414,7 +1442,7 @@ test('a shared run joins the best runs when watched to its end; one whose demo d
   await waitFor(cut, () => window.vexshard.state === 'farewell', 'the farewell');
   await cut.keyboard.press('KeyA', { delay: 50 });
   await waitFor(cut, () => document.getElementById('best-note').textContent !== '', 'the verdict');
-  assert.match(await bestNote(cut), new RegExp(`^This run was not kept: its demo replays to a score of ${last.score} at level ${last.level}, not \\d+ at level \\d+$`));
+  assert.match(await bestNote(cut), new RegExp(`^This run was not kept: its demo replays to a score of ${last.score} at level ${last.level} in ${last.frame} frames, not \\d+ at level \\d+ in \\d+$`));
   assert.deepEqual(await cut.evaluate(() => window.vexshard.best()), []);
   await cut.close();
   // Watched to its end (unpaced), it enters with the native score, level and frames.

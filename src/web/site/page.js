@@ -525,11 +525,10 @@
 
   // ---- Best runs: the ten best games played on this page (and shared runs watched to their
   // end), each kept only once the engine has replayed its demo, unpaced and undrawn, to the
-  // score and level its farewell showed. The demos are kept packed as in a shared link.
+  // score, level and frames of its farewell. The demos are kept packed as in a shared link.
   const bestKey = 'vexshard.bestRuns';
   const mostBestRuns = 10;
   const bestDialog = $('best');
-  let farewell = null; // this run's farewell: { score, level, frames }
   let bestCandidate = null; // what this run may enter as: 'game', a shared demo's text, or null
 
   // The kept runs, best first; anything that is not a kept run is left out.
@@ -579,15 +578,17 @@
       two(date.getHours()) + ':' + two(date.getMinutes()) + ':' + two(date.getSeconds());
   }
 
-  // A run that reached its farewell with `claim` enters if its demo proves the same score and
-  // level and it ranks among the ten; the line to show, '' when it does not rank.
-  async function enterBestRun(text, claim) {
-    const proof = proveRun(text);
-    if (proof.problem) return 'This run was not kept: ' + proof.problem;
-    if (proof.score !== claim.score || proof.level !== claim.level) {
-      return 'This run was not kept: its demo replays to a score of ' + proof.score +
-        ' at level ' + proof.level + ', not ' + claim.score + ' at level ' + claim.level;
-    }
+  // Why a proof does not match the farewell's claim, as the native best runs word it; '' when it
+  // does.
+  function proofMismatch(proof, claim) {
+    if (proof.problem) return proof.problem;
+    if (proof.score === claim.score && proof.level === claim.level && proof.frames === claim.frames) return '';
+    return 'its demo replays to a score of ' + proof.score + ' at level ' + proof.level + ' in ' +
+      proof.frames + ' frames, not ' + claim.score + ' at level ' + claim.level + ' in ' + claim.frames;
+  }
+
+  // A proven run enters if it ranks among the ten; the line to show, '' when it does not rank.
+  async function enterBestRun(text, proof) {
     const link = await shareLinkFor(new TextEncoder().encode(text));
     const time = Date.now();
     // Named by the moment it was kept, so the earlier of two runs kept in one second ranks first.
@@ -606,21 +607,32 @@
     return 'A best run: #' + rank + ' of ' + runs.length; // its rank, and how many are kept
   }
 
-  // After the run's call into the engine has returned, so the proof is a call of its own.
-  function keepIfBest(status, demo) {
-    const [candidate, claim] = [bestCandidate, farewell];
+  // At the farewell, while the run's call into the engine is still going: the proof is a call
+  // back into the engine, which waits on nothing. A kept run's line goes to the engine too, to
+  // show over the farewell if it is still held.
+  let runCount = 0;
+  function farewellReached(score, level, frames, demo) {
+    const candidate = bestCandidate === 'game' ? demo : bestCandidate;
     bestCandidate = null;
-    if (status !== 0 || !claim || !candidate || !demo) return;
-    setTimeout(async () => {
-      const line = await enterBestRun(candidate === 'game' ? demo : candidate, claim);
+    if (!candidate) return;
+    const claim = { score, level, frames };
+    const mismatch = proofMismatch(proveRun(candidate), claim);
+    if (mismatch) {
+      $('best-note').textContent = 'This run was not kept: ' + mismatch;
+      return;
+    }
+    const run = runCount;
+    enterBestRun(candidate, claim).then((line) => {
       if (!line) return;
-      report(line);
       $('best-note').textContent = line;
       if (!bestDialog.hidden) showBestRuns();
-    }, 0);
+      if (run === runCount && vexshard.state === 'farewell') {
+        withText(line, (text) => engine._vexBestNotice(text));
+      } else {
+        report(line);
+      }
+    });
   }
-
-  const farewellReached = (score, level, frames) => { farewell = { score, level, frames }; };
 
   function showBestRuns() {
     const runs = storedBestRuns();
@@ -695,7 +707,7 @@
     const frames = hook.frames === null ? -1 : Number(hook.frames);
     const fps = hook.fps === null ? 60 : Number(hook.fps);
     const holdsFarewell = !(hook.replay || hook.frames !== null);
-    farewell = null;
+    ++runCount;
     bestCandidate = demoBytes === null ? 'game' : null;
     if (demoBytes && demoName === 'this run') bestCandidate = new TextDecoder().decode(demoBytes);
     $('best-note').textContent = '';
@@ -741,7 +753,6 @@
     const readTrace = tracePath ? traceReader(tracePath) : () => null;
     if (tracePath) engine.FS.unlink(tracePath);
     if (demo !== '') lastDemo = demo;
-    keepIfBest(status, demo);
     saveButton.disabled = lastDemo === '';
     shareButton.disabled = lastDemo === '';
     loadLabel.classList.remove('disabled');
