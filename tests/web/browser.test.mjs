@@ -1375,7 +1375,7 @@ test('after a game on the page, best() holds the run, also after a reload, and W
   assert.deepEqual(noticeSpan(withNotice, await pictureBytes(page)), noticeSpanOf('A best run: #1 of 1'),
     'the notice over the farewell, then gone');
   const frames = Number(result.demo.match(/^end (\d+)$/m)[1]);
-  await waitFor(page, () => window.vexshard.best().length === 1, 'the run kept');
+  await waitFor(page, async () => (await window.vexshard.best()).length === 1, 'the run kept');
   const [kept] = await page.evaluate(() => window.vexshard.best());
   assert.deepEqual({ ...kept, date: undefined },
     { rank: 1, score: Number(score), level: Number(level), frames, date: undefined });
@@ -1392,6 +1392,7 @@ test('after a game on the page, best() holds the run, also after a reload, and W
   await page.keyboard.press('Escape', { delay: 50 });
   assert.equal(await page.$eval('#best', (e) => e.hidden), true, 'Esc closes them');
   await page.click('#best-open');
+  await waitFor(page, () => document.querySelectorAll('#best-table tbody tr').length > 0, 'the runs listed');
   const rows = await page.$$eval('#best-table tbody tr', (trs) => trs.map((tr) =>
     [...tr.cells].map((cell) => cell.textContent)));
   assert.deepEqual(rows, [['1', score, level, String(frames), kept.date.replace('T', ' '), 'WatchShareSave demo']]);
@@ -1451,7 +1452,7 @@ test('a shared run joins the best runs when watched to its end; one whose demo d
   await whole.click('#card');
   await waitFor(whole, () => window.vexshard.state === 'farewell', 'the farewell', 60000);
   await whole.keyboard.press('KeyA', { delay: 50 });
-  await waitFor(whole, () => window.vexshard.best().length === 1, 'the run kept');
+  await waitFor(whole, async () => (await window.vexshard.best()).length === 1, 'the run kept');
   const [kept] = await whole.evaluate(() => window.vexshard.best());
   assert.deepEqual([kept.score, kept.level, kept.frames], [last.score, last.level, last.frame]);
   // The same proof, for anyone checking a claimed score; text that is no demo proves nothing.
@@ -1470,7 +1471,8 @@ test('best runs rank by score, then fewer frames, then the earlier run, and ten 
   const kept = (runs) => page.evaluate((r) => {
     localStorage.setItem('vexshard.bestRuns', JSON.stringify(r.map((run, i) =>
       ({ level: 1, date: '2027-01-01T00:00:00', name: 'run-' + i, demo: 'z1.', ...run }))));
-    return window.vexshard.best().map((run) => run.score + '/' + run.frames + '/' + run.date.slice(-2));
+    // Stored as they stand: these runs' demos prove nothing.
+    return window.vexshard.best({ recheck: false }).then((b) => b.map((run) => run.score + '/' + run.frames + '/' + run.date.slice(-2)));
   }, runs);
   // The same second goes by the name, the moment it was kept; what is no kept run is left out.
   assert.deepEqual(await kept([{ score: 500, frames: 900 }, { score: 500, frames: 800, date: '2027-01-01T00:00:05' },
@@ -1478,7 +1480,7 @@ test('best runs rank by score, then fewer frames, then the earlier run, and ten 
     { score: 'x', frames: 1 }, { score: 500, frames: 800, date: '2027-01-01T00:00:04', name: 'run-9' },
     { score: 500, frames: 800, date: 'yesterday' }, { score: 700, frames: 1, name: 'run-0' }]),
   ['900/999/00', '500/800/04', '500/800/04', '500/800/05', '500/900/00']);
-  assert.deepEqual(await page.evaluate(() => window.vexshard.best().map((run) => run.rank)), [1, 2, 3, 4, 5]);
+  assert.deepEqual(await page.evaluate(async () => (await window.vexshard.best({ recheck: false })).map((run) => run.rank)), [1, 2, 3, 4, 5]);
   // A game scoring nothing enters below nine better runs, but not below ten.
   for (const [better, entered] of [[10, false], [9, true]]) {
     const runs = Array.from({ length: better }, (_, i) => ({ score: 1000 + i, frames: 100 }));
@@ -1486,9 +1488,13 @@ test('best runs rank by score, then fewer frames, then the earlier run, and ten 
     await page.goto(server.url + 'index.html?fps=0&frames=200&autostart=1');
     const result = await page.evaluate(() => window.vexshard.finished);
     assert.equal(result.status, 0, result.message);
-    if (entered) await waitFor(page, () => window.vexshard.best().length === 10, 'the game kept as tenth');
-    else await sleep(500);
-    const best = await page.evaluate(() => window.vexshard.best());
+    const unchecked = () => window.vexshard.best({ recheck: false });
+    if (entered) {
+      await waitFor(page, async () => (await window.vexshard.best({ recheck: false })).length === 10, 'the game kept as tenth');
+    } else {
+      await sleep(500);
+    }
+    const best = await page.evaluate(unchecked);
     assert.equal(best.length, 10);
     assert.equal(best.at(-1).score === 0, entered, `with ${better} better runs`);
     assert.equal(await bestNote(page), entered ? 'A best run: #10 of 10' : '');
@@ -1496,4 +1502,47 @@ test('best runs rank by score, then fewer frames, then the earlier run, and ten 
   await page.evaluate(() => localStorage.clear());
   assert.deepEqual(page.problems, []);
   await page.close();
+});
+
+test('the best runs are proved again as they are listed; one that no longer proves is left out, named once, and dropped', async () => {
+  const page = await openPage();
+  await waitFor(page, () => window.vexshard.state === 'card', 'the start card');
+  const warnings = [];
+  page.on('console', (message) => {
+    if (['warn', 'warning'].includes(message.type())) warnings.push(message.text());
+  });
+  const spin = fs.readFileSync(path.join(dataDir, 'demos', 'spin.demo'), 'utf8');
+  fs.writeFileSync(path.join(work, 'listed-best.demo'), spin);
+  const last = JSON.parse(nativeTrace('listed-best.demo').trimEnd().split('\n').at(-1));
+  const proved = { score: last.score, level: last.level, frames: last.frame };
+  const cases = [
+    { name: 'run-1', what: 'its own demo', demo: spin, kept: true },
+    { name: 'run-2', what: 'its demo edited', demo: spin.replace('2 4b', '2 4d'), why: /^its demo replays to a score of \d+ at level \d+ in \d+ frames, not /u },
+    { name: 'run-3', what: 'its score edited', demo: spin, score: last.score + 100, why: /, not \d+ at level \d+ in \d+$/u },
+    { name: 'run-4', what: 'its packing damaged', packed: 'z1.@@', why: /^its demo cannot be unpacked: the link is cut or changed$/u },
+  ];
+  const stored = [];
+  for (const c of cases) {
+    const demo = c.packed || 'z1.' + await packedText(page, c.demo);
+    stored.push({ ...proved, score: c.score ?? proved.score, date: '2027-01-01T00:00:00', name: c.name, demo });
+  }
+  await page.evaluate((runs) => localStorage.setItem('vexshard.bestRuns', JSON.stringify(runs)), stored);
+  const listed = await page.evaluate(() => window.vexshard.best());
+  assert.deepEqual(listed, [{ rank: 1, ...proved, date: '2027-01-01T00:00:00' }]);
+  // The console's lines reach the test a moment later.
+  for (let waited = 0; warnings.length < cases.length - 1 && waited < 5000; waited += 50) await sleep(50);
+  for (const c of cases.filter((k) => !k.kept)) {
+    const named = warnings.filter((line) => line.includes('(' + c.name + ','));
+    assert.equal(named.length, 1, c.what + ': ' + warnings.join('\n'));
+    assert.match(named[0].replace(/^.* left out: /u, ''), c.why, c.what);
+  }
+  const names = () => JSON.parse(localStorage.getItem('vexshard.bestRuns')).map((run) => run.name);
+  assert.deepEqual(await page.evaluate(names), ['run-1'], 'the others leave the storage');
+  // The dialog lists the same, and nothing is named twice.
+  await page.click('#best-open');
+  await waitFor(page, () => document.querySelectorAll('#best-table tbody tr').length > 0, 'the runs listed');
+  assert.equal(await page.$$eval('#best-table tbody tr', (rows) => rows.length), 1);
+  await sleep(200);
+  assert.equal(warnings.length, cases.length - 1);
+  await closeClean(page);
 });

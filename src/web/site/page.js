@@ -65,10 +65,11 @@
     // drawn), and keyDown, the timeStamp of the first keydown that frame was the first to
     // read, so shown - keyDown is the key's latency. The last frames of this run or the last.
     timing: () => timingRecords.map((record) => ({ ...record })),
-    // The best runs kept on this page, best first: [{ rank, score, level, frames, date }], the
-    // date local, in ISO 8601.
-    best: () => storedBestRuns().map((run, i) =>
-      ({ rank: i + 1, score: run.score, level: run.level, frames: run.frames, date: run.date })),
+    // A promise of the best runs kept on this page, best first: [{ rank, score, level, frames,
+    // date }], the date local, in ISO 8601. Each is proved again, as --best does natively;
+    // { recheck: false } gives the stored list as it stands, unproved.
+    best: async ({ recheck = true } = {}) => (recheck ? await checkedBestRuns() : storedBestRuns())
+      .map((run, i) => ({ rank: i + 1, score: run.score, level: run.level, frames: run.frames, date: run.date })),
     // A demo's proof, as a best run gets it: { score, level, frames } of the farewell its
     // replay reaches, unpaced and undrawn, or { problem }; anyone can check a claimed score.
     proveRun: (demoText) => proveRun(demoText),
@@ -634,13 +635,53 @@
     });
   }
 
-  function showBestRuns() {
-    const runs = storedBestRuns();
+  // The kept runs, each proved again as it is listed: one whose demo no longer replays to its
+  // score, level and frames is left out with a warning, and leaves the storage. A proof of a
+  // whole game costs tens of milliseconds, so a demo proved once is not proved again while the
+  // page is open; one checking at a time, so a run left out is named once.
+  const provedDemos = new Set();
+  let checking = Promise.resolve();
+  function checkedBestRuns() {
+    checking = checking.then(async () => {
+      const runs = storedBestRuns();
+      const kept = [];
+      for (const [i, run] of runs.entries()) {
+        const problem = provedDemos.has(run.demo) ? '' : await storedRunProblem(run);
+        if (!problem) {
+          provedDemos.add(run.demo);
+          kept.push(run);
+        } else {
+          console.warn('vexshard: best run #' + (i + 1) + ' (' + run.name + ', kept ' + run.date + ') left out: ' + problem);
+        }
+      }
+      if (kept.length < runs.length) dropBestRuns(runs.filter((run) => !kept.includes(run)));
+      return kept;
+    });
+    return checking;
+  }
+
+  async function storedRunProblem(run) {
+    try {
+      return proofMismatch(proveRun(new TextDecoder().decode(await sharedDemo(run.demo))), run);
+    } catch (error) {
+      return 'its demo cannot be unpacked: ' + error.message;
+    }
+  }
+
+  // Read again, so a run another tab kept meanwhile stays.
+  function dropBestRuns(dropped) {
+    const names = new Set(dropped.map((run) => run.name));
+    storeSetting(bestKey, JSON.stringify(storedBestRuns().filter((run) => !names.has(run.name))));
+  }
+
+  // Shown at once, so no key starts a game behind it; the runs follow once proved.
+  async function showBestRuns() {
+    bestDialog.hidden = false;
+    $('best-share').hidden = true;
+    const runs = await checkedBestRuns();
     $('best-table').tBodies[0].replaceChildren(...runs.map((run, i) => bestRow(run, i + 1)));
     $('best-table').hidden = runs.length === 0;
     $('best-empty').hidden = runs.length > 0;
-    $('best-share').hidden = true;
-    bestDialog.hidden = false;
   }
 
   function bestRow(run, rank) {
