@@ -1546,3 +1546,31 @@ test('the best runs are proved again as they are listed; one that no longer prov
   assert.equal(warnings.length, cases.length - 1);
   await closeClean(page);
 });
+
+test('a best run the storage refuses is not kept, the card says why, and the page goes on', async () => {
+  const page = await openPage();
+  await withoutBestRuns(page);
+  const cases = [
+    { what: 'its quota', error: ['The quota has been exceeded.', 'QuotaExceededError'],
+      why: 'QuotaExceededError: The quota has been exceeded.' },
+    { what: 'a policy', error: ['', 'SecurityError'], why: 'SecurityError' },
+  ];
+  for (const c of cases) {
+    await page.evaluate((e) => {
+      Storage.prototype.setItem = () => { throw new DOMException(...e); };
+    }, c.error);
+    await page.click('#card');
+    await waitForPlay(page);
+    await page.keyboard.press('Escape', { delay: 100 });
+    await waitFor(page, () => window.vexshard.state === 'farewell', c.what + ': the farewell');
+    await waitFor(page, () => document.getElementById('best-note').textContent !== '', c.what + ': the verdict');
+    assert.equal(await bestNote(page), 'This run was not kept: the browser\'s storage refused it (' + c.why + ')', c.what);
+    await page.keyboard.press('KeyA', { delay: 50 });
+    await waitFor(page, () => window.vexshard.state === 'card', c.what + ': the card');
+    assert.equal(await page.$eval('#card-text', (e) => e.textContent), 'Click or press any key to start a new game.');
+    assert.equal(await page.$eval('#save', (e) => e.disabled), false, c.what + ': the demo still saveable');
+    assert.deepEqual(await page.evaluate(() => window.vexshard.best()), [], c.what);
+  }
+  assert.deepEqual(page.problems, []);
+  await page.close();
+});

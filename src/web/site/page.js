@@ -603,7 +603,9 @@
     try {
       localStorage.setItem(bestKey, JSON.stringify(runs));
     } catch (error) {
-      return 'This run was not kept: the browser\'s storage refused it';
+      // A full storage (its quota), or one a private window's policy keeps shut.
+      return 'This run was not kept: the browser\'s storage refused it (' + (error.name || 'Error') +
+        (error.message ? ': ' + error.message : '') + ')';
     }
     return 'A best run: #' + rank + ' of ' + runs.length; // its rank, and how many are kept
   }
