@@ -1574,3 +1574,41 @@ test('a best run the storage refuses is not kept, the card says why, and the pag
   assert.deepEqual(page.problems, []);
   await page.close();
 });
+
+test('a gamepad starts a game from the card and leaves the farewell, each on a fresh press', async () => {
+  const page = await openPage('', { gamepads: true });
+  await waitFor(page, () => window.vexshard.state === 'card', 'the start card');
+  const cardLine = () => page.$eval('#card-text', (e) => e.textContent);
+  assert.equal(await cardLine(), 'Click or press any key to start.', 'no pad');
+  await setPad(page, {});
+  await waitFor(page, () => document.getElementById('card-text').textContent === 'Press A or Start to begin.', 'the pad\'s offer');
+  const start = 9;
+  const cases = [{ what: 'A', button: 0 }, { what: 'Start', button: start }];
+  for (const c of cases) {
+    await setPad(page, { buttons: { [c.button]: 1 } });
+    await sleep(200);
+    assert.equal(await state(page), 'card', c.what + ': a game starts as the button is let go');
+    await setPad(page, {});
+    await waitFor(page, () => window.vexshard.state === 'running', c.what + ': running');
+    await waitForPlay(page);
+    const held = await framesRun(page);
+    await sleep(300);
+    assert.equal(await state(page), 'running', c.what + ': the game plays on');
+    assert.ok(await framesRun(page) > held, c.what + ': frames run');
+    // Start ends the game; held, then let go, it does not leave the farewell.
+    await setPad(page, { buttons: { [start]: 1 } });
+    await waitFor(page, () => window.vexshard.state === 'farewell', c.what + ': the farewell');
+    await setPad(page, {});
+    await sleep(300);
+    assert.equal(await state(page), 'farewell', c.what + ': the press that ended the game stays there');
+    await setPad(page, { buttons: { 1: 1 } });
+    await sleep(100);
+    await setPad(page, {});
+    await waitFor(page, () => window.vexshard.state === 'card', c.what + ': B leaves the farewell');
+    assert.equal(await cardLine(), 'Press A or Start to start a new game.', c.what);
+  }
+  await setPad(page, null);
+  await waitFor(page, () => document.getElementById('card-text').textContent === 'Click or press any key to start a new game.',
+    'the keys\' offer once the pad is gone');
+  await closeClean(page);
+});

@@ -314,11 +314,18 @@
     card.hidden = false;
   }
 
-  function offerStart() {
+  // The card's offer, in the words of the player's input: a gamepad, touch, or keys and mouse.
+  let offered = 'start';
+  function startLine() {
+    if (padConnected()) return 'Press A or Start to ' + (offered === 'start' ? 'begin' : offered) + '.';
+    return (touchMode ? 'Tap to ' : 'Click or press any key to ') + offered + '.';
+  }
+
+  function offerStart(error) {
     vexshard.state = 'card';
-    let what = started ? 'start a new game' : 'start';
-    if (demoBytes) what = demoName === 'this run' ? 'watch this run' : 'watch the demo ' + demoName;
-    showCard((touchMode ? 'Tap to ' : 'Click or press any key to ') + what + '.');
+    offered = started ? 'start a new game' : 'start';
+    if (demoBytes) offered = demoName === 'this run' ? 'watch this run' : 'watch the demo ' + demoName;
+    showCard(startLine(), error);
   }
 
   function toggleFullscreen() {
@@ -805,8 +812,7 @@
     vexshard.result = result;
     toolbar.classList.remove('faded');
     resolveFinished(result); // only the first run's settles it
-    vexshard.state = 'card';
-    showCard('Click or press any key to start a new game.', message);
+    offerStart(message);
   }
 
   // ---- Keys.
@@ -895,7 +901,7 @@
     touchPad.hidden = false;
     document.documentElement.classList.add('touch');
     $('card-keys').textContent = '\u25c0 \u25b6 turn, Thrust and Fire. Hold Esc to end a game.';
-    if (vexshard.state === 'card') cardText.textContent = cardText.textContent.replace(/^Click or press any key to /, 'Tap to ');
+    if (vexshard.state === 'card') cardText.textContent = startLine();
   }
   if (window.matchMedia('(pointer: coarse)').matches || navigator.maxTouchPoints > 0) showTouchPad();
   window.addEventListener('touchstart', showTouchPad, { passive: true });
@@ -1324,6 +1330,39 @@
   window.addEventListener('gamepadconnected', showGamepadStatus);
   window.addEventListener('gamepaddisconnected', showGamepadStatus);
 
+  function padConnected() {
+    return [...(navigator.getGamepads ? navigator.getGamepads() : [])].some(isStandard);
+  }
+
+  // On the card and at a held farewell no run reads the pads, so the page does: A or Start on
+  // the card starts a game, any button at the farewell goes on, as a key does. Each acts when it
+  // is let go after a press begun there, so the game never starts with the button held (Start
+  // would end it) and the press that ended a game does not leave its farewell.
+  const padA = 0;
+  const padStart = 9;
+  let padsHeld = [];
+  let armed = { state: null, buttons: new Set() };
+  function watchPadPresses() {
+    const now = padSnapshots();
+    if (armed.state !== vexshard.state || dialogOpen() || !bestDialog.hidden) {
+      armed = { state: vexshard.state, buttons: new Set() };
+    }
+    now.forEach((pad, i) => pad && pad.pressed.forEach((held, b) => {
+      const before = Boolean(padsHeld[i] && padsHeld[i].pressed[b]);
+      if (held && !before) armed.buttons.add(b);
+      else if (!held && before && armed.buttons.delete(b)) padButtonLetGo(b);
+    }));
+    padsHeld = now;
+    const line = vexshard.state === 'card' ? startLine() : null;
+    if (line !== null && cardText.textContent !== line) cardText.textContent = line;
+    requestAnimationFrame(watchPadPresses);
+  }
+
+  function padButtonLetGo(button) {
+    if (vexshard.state === 'card' && (button === padA || button === padStart)) startRun(true);
+    else if (vexshard.state === 'farewell') engine._vexProceed();
+  }
+
   // ---- Start-up.
   function badParameter(name, value, why) {
     const message = 'bad value for ' + name + ': ' + (why || JSON.stringify(value));
@@ -1431,6 +1470,7 @@
     await takeSharedRun();
     offerStart();
     if (shareProblem) showError(shareProblem);
+    watchPadPresses();
     if (hook.autostart) startRun(false);
   }
 
