@@ -1612,3 +1612,33 @@ test('a gamepad starts a game from the card and leaves the farewell, each on a f
     'the keys\' offer once the pad is gone');
   await closeClean(page);
 });
+
+test('the card\'s key hint is built from the bindings, today\'s text by default', async () => {
+  const page = await openPage();
+  const hint = async (kept) => {
+    await page.evaluate((k) => localStorage.setItem('vexshard.bindings', JSON.stringify({ keys: k, gamepad: {} })), kept);
+    await page.reload();
+    await waitFor(page, () => window.vexshard.state === 'card', 'the start card');
+    return page.$eval('#card-keys', (e) => e.innerHTML);
+  };
+  const own = 'Alt+Enter or F11: fullscreen. Ctrl+F8: sound off and on. F1: the keys.';
+  const cases = [
+    { what: 'the defaults', kept: {}, play: 'Arrows turn and thrust, Space fires, Esc ends the game.' },
+    { what: 'fire rebound', kept: { fire: ['F'] }, play: 'Arrows turn and thrust, F fires, Esc ends the game.' },
+    { what: 'steering rebound', kept: { left: ['A'], right: ['D'], thrust: ['W', 'Up'] },
+      play: 'A and D turn, W thrusts, Space fires, Esc ends the game.' },
+    { what: 'end rebound, fire unbound', kept: { end: ['Q'], fire: [] }, play: 'Arrows turn and thrust, Q ends the game.' },
+    { what: 'the page\'s own keys', kept: { fullscreen: ['F11'], mute: ['M', 'Ctrl+F8'] },
+      play: 'Arrows turn and thrust, Space fires, Esc ends the game.', own: 'F11: fullscreen. M or Ctrl+F8: sound off and on. F1: the keys.' },
+  ];
+  for (const c of cases) assert.equal(await hint(c.kept), c.play + '<br>' + (c.own || own), c.what);
+  // A change in the panel shows at once; Reset to defaults brings today's text back.
+  await hint({ mute: ['M'] });
+  await page.click('#settings');
+  await page.click('#bindings tr[data-action="fire"] td[data-table="keys"] button:not(.add)');
+  assert.equal(await page.$eval('#card-keys', (e) => e.innerHTML),
+    'Arrows turn and thrust, Esc ends the game.<br>Alt+Enter or F11: fullscreen. M: sound off and on. F1: the keys.');
+  await page.click('#reset');
+  assert.equal(await page.$eval('#card-keys', (e) => e.innerHTML), cases[0].play + '<br>' + own);
+  await closeClean(page);
+});

@@ -1257,6 +1257,28 @@
       body.append(row);
     }
     showGamepadStatus();
+    showCardKeys();
+  }
+
+  // The card's key hint, from the bindings as they are now (the first key of each of the game's
+  // actions, every key of the page's own), in the words the card has always used.
+  const keyWords = (name) => name.replace(/\bEscape\b/, 'Esc').replace(/\bReturn\b/, 'Enter');
+  function cardKeysLines() {
+    const keysOf = (name) => bindings().actions.find((a) => a.name === name).keys.map(keyWords);
+    const [left, right, thrust, fire, end] = ['left', 'right', 'thrust', 'fire', 'end'].map((name) => keysOf(name)[0]);
+    let steering = left && right && thrust ? left + ' and ' + right + ' turn, ' + thrust + ' thrusts' : '';
+    if (left === 'Left' && right === 'Right' && thrust === 'Up') steering = 'Arrows turn and thrust';
+    const play = [steering, fire && fire + ' fires', end && end + ' ends the game'].filter(Boolean);
+    const own = [['fullscreen', 'fullscreen'], ['mute', 'sound off and on']]
+      .filter(([name]) => keysOf(name).length > 0)
+      .map(([name, what]) => keysOf(name).join(' or ') + ': ' + what + '.');
+    return [play.length > 0 ? play.join(', ') + '.' : '', [...own, 'F1: the keys.'].join(' ')];
+  }
+
+  function showCardKeys() {
+    if (touchMode) return; // the touch pads' own words
+    const [play, own] = cardKeysLines();
+    $('card-keys').replaceChildren(...(play ? [play, document.createElement('br')] : []), own);
   }
 
   function showHelp() {
@@ -1454,6 +1476,7 @@
       engine = await createVexshardModule();
       engine.vexPage = pageHooks;
       takeStoredBindings();
+      showCardKeys();
       if (hook.replay) {
         const response = await fetch(hook.replay);
         if (!response.ok) throw new Error(hook.replay + ': cannot be read (' + response.status + ')');
