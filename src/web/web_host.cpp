@@ -5,7 +5,6 @@
 #include <emscripten.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -55,8 +54,11 @@ constexpr int framesPerClockCheck = 8;  // on virtual time, tens of microseconds
 // a scaled redraw: a few a second show the run going.
 constexpr double virtualShowSeconds = 0.1;
 
+// performance.now(), which steady_clock reads too, but called directly: each steady_clock read
+// goes out of the module and back, for the exception it could throw.
 double wallSeconds() {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+  constexpr double msPerSecond = 1000.0;
+  return emscripten_get_now() / msPerSecond;
 }
 
 // A yield to the browser with nothing to wait for: a message to a port of the page's own, which

@@ -96,13 +96,19 @@ void PlayControl::notify(const std::string& text, const std::string& line) {
 
 // A fresh notice (volume, screenshot) shows over the lasting ones (paused, fast-forward) for its
 // moment, or until they change.
-std::string PlayControl::noticeText() {
+// A reference, not a copy: this runs every frame, and in the browser a call made while a
+// temporary needs destroying goes out of the module and back.
+const std::string& PlayControl::noticeText() {
   if (!notice_.empty() && host_.nowSeconds() < noticeUntil_) return notice_;
   notice_.clear();
-  // Built only when shown: this runs every frame, and most frames show no notice.
-  if (paused_) return setup_.replay ? "PAUSED  frame " + std::to_string(frame_) : "PAUSED";
-  if (fastForward_) return ">> frame " + std::to_string(frame_);
-  return {};
+  lastingNotice_.clear();
+  // Built only when shown: most frames show no notice.
+  if (paused_) {
+    lastingNotice_ = setup_.replay ? "PAUSED  frame " + std::to_string(frame_) : "PAUSED";
+  } else if (fastForward_) {
+    lastingNotice_ = ">> frame " + std::to_string(frame_);
+  }
+  return lastingNotice_;
 }
 
 void PlayControl::setPaused(bool paused) {

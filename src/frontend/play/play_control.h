@@ -68,8 +68,8 @@ class PlayControl {
   bool paused() const { return paused_; }
   // Muted by the player (fast-forward and the unseen frames are silent besides).
   bool muted() const { return muted_; }
-  // What to draw over the picture now.
-  std::string noticeText();
+  // What to draw over the picture now, valid until the next call.
+  const std::string& noticeText();
 
   static constexpr int volumeStep = 10;
   static constexpr double noticeSeconds = 2.0;
@@ -91,6 +91,7 @@ class PlayControl {
   int volume_ = 100;
   std::string notice_;
   double noticeUntil_ = 0.0;
+  std::string lastingNotice_;  // paused or fast-forward, as last shown
 };
 
 }  // namespace vex

@@ -4,14 +4,15 @@
 
 namespace vex {
 
-Speaker::Speaker(SoundQueue& queue, SpeakerPacing& pacing) : queue_(queue), pacing_(pacing) {}
+Speaker::Speaker(SoundQueue& queue, SpeakerPacing& pacing)
+    : queue_(queue), pacing_(pacing), queueHasRoom_([this] { return queue_.hasRoom(); }) {}
 
 void Speaker::enqueue(const SoundEntry& entry) {
   if (!queue_.hasRoom()) {
     // A string too long for the queue must not hold an idle player back, or nothing would
     // ever make room.
     queue_.publish();
-    pacing_.waitUntil([this] { return queue_.hasRoom(); });
+    pacing_.waitUntil(queueHasRoom_);
   }
   queue_.push(entry);
 }

@@ -27,6 +27,8 @@ class SpeakerPacing {
 class Speaker : public SoundService {
  public:
   Speaker(SoundQueue& queue, SpeakerPacing& pacing);
+  Speaker(const Speaker&) = delete;  // its wait for room refers to it
+  Speaker& operator=(const Speaker&) = delete;
 
   void playMacro(std::string_view macro) override;
   void tone(int frequencyHz, float durationTicks) override;
@@ -42,6 +44,9 @@ class Speaker : public SoundService {
   SpeakerPacing& pacing_;
   MusicState state_;
   std::vector<SoundEntry> entries_;  // the string being played (a wait plays no other)
+  // Kept, not made for each wait: the queue fills most frames, and in the browser a call made
+  // while a temporary needs destroying goes out of the module and back.
+  std::function<bool()> queueHasRoom_;
 };
 
 }  // namespace vex

@@ -58,6 +58,20 @@ TEST(PlayControl, StepRunsOneFrameAndStaysPausedOnlyInAReplay) {
   EXPECT_EQ(playHost.pumps, 3);  // the step did nothing; only the second pause let go
 }
 
+// The notice is handed over by reference to the control's own text: each present must still see
+// the notice of its moment, not one left from before.
+TEST(PlayControl, EachPresentSeesTheNoticeOfItsMoment) {
+  ScriptedHost host;
+  PlayControl control(replaySetup(), host);
+  control.togglePause();
+  host.script[2] = [&] { control.togglePause(); };
+  host.take();
+  control.betweenFrames(7, false);  // held until the second pump lets go
+  control.betweenFrames(8, false);
+  EXPECT_EQ(host.take(), (std::vector<std::string>{"present:PAUSED  frame 7", "playing",
+                                                   "present", "present", "pace"}));
+}
+
 TEST(PlayControl, FastForwardSkipsPacingAndSilencesWhileHeld) {
   ScriptedHost host;
   PlayControl control(replaySetup(), host);
