@@ -105,12 +105,14 @@ void frameTiming(const FrameTiming& timing) {
                 timing.shownMicros ? static_cast<double>(*timing.shownMicros) / perMs : -1.0);
 }
 
-std::vector<StandardPad> gamepads() {
+// Read once a frame: the same storage each time, so a connected pad costs no allocation.
+const std::vector<StandardPad>& gamepads() {
   static std::vector<double> figures(mostPads * padFigures);
+  static std::vector<StandardPad> pads;
   const int listed =
       jsReadGamepads(figures.data(), mostPads, standardButtonCount, standardAxisCount);
   const int count = std::clamp(listed, 0, mostPads);
-  std::vector<StandardPad> pads(static_cast<std::size_t>(count));
+  pads.resize(static_cast<std::size_t>(count));
   const double* at = figures.data();
   for (StandardPad& pad : pads) {
     pad.connected = *at++ != 0;

@@ -31,7 +31,7 @@ void report(const std::string& line);
 // The volume key went up or down by delta percent; the volume it is now, in percent.
 int changeVolume(int delta);
 // The gamepads as navigator.getGamepads() has them now, in the standard mapping.
-std::vector<StandardPad> gamepads();
+const std::vector<StandardPad>& gamepads();
 // A frame's timing record, its times on the page's performance.now() clock in microseconds.
 void frameTiming(const FrameTiming& timing);
 // The game reached its farewell with this score and level after so many frames of play; demo is

@@ -1359,8 +1359,10 @@ test('after a game on the page, best() holds the run, also after a reload, and W
   await sleep(4000);
   await page.keyboard.up('ArrowLeft');
   await page.keyboard.up('Space');
-  await page.keyboard.press('Escape', { delay: 100 });
+  // Held until the farewell, so it is read whatever the game is doing when it comes.
+  await page.keyboard.down('Escape');
   await waitFor(page, () => window.vexshard.state === 'farewell', 'the farewell');
+  await page.keyboard.up('Escape');
   const farewellText = await screenText(page);
   const [, level, score] = farewellText.match(/You ended at level\s+(\d+)\s+with a score of\s+(\d+)/);
   // Kept while the farewell is held, the line shows over it, as in the window.

@@ -607,6 +607,7 @@
     const runs = ranked([...storedBestRuns(), entry]);
     const rank = runs.indexOf(entry) + 1;
     if (rank === 0) return '';
+    provedDemos.add(entry.demo); // proved at its farewell: listing it need not prove it again
     try {
       localStorage.setItem(bestKey, JSON.stringify(runs));
     } catch (error) {
