@@ -113,8 +113,10 @@ int runProgram(int argc, const char* const* argv, BestRunsPort* best) {
     std::optional<WindowRun> run;
     const int status = runInWindow(options, *settings, best, run, errorStream);
     if (video && run && interruptRequested()) {
-      // Ctrl+C asked to stop now, not to sit through a render.
+      // Ctrl+C asked to stop now, not to sit through a render. A signal that came after play
+      // still ends the program as a signal does, the video unwritten.
       reportDroppedVideo(*options.videoOutPath, errorStream);
+      return status == exitSuccess ? exitAfterSignal + endSignal() : status;
     } else if (video && run) {
       const int rendered =
           renderWindowRunVideo(options, run->demo, run->framesRun, std::move(video), errorStream);
